@@ -1,0 +1,46 @@
+#include "render/image_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QImage &picture)
+{
+    // Transparency is not honoured: the control shows every pixel in its stored colour.
+    FPicture = picture.isNull() || !picture.hasAlphaChannel()
+                   ? picture
+                   : picture.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (FPicture.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), FPicture);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit Click();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit DblClick();
+    QWidget::mouseDoubleClickEvent(e);
+}
+
+void ClearImage(TImage &image, const QColor &windowColour)
+{
+    QImage surface = image.HasPicture() ? image.Picture() : QImage(image.size(), QImage::Format_RGB32);
+    if (surface.isNull())
+        return; // a control of zero size has nothing to paint
+    surface.fill(windowColour);
+    image.SetPicture(surface);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// corps.cfg and rewards.cfg: one INI section per record, read into and written from a TCatalogue.
+
+#include "model/catalogue.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Told about the records as a load or save walks through them. BeginProgress is called only
+// with a count of at least 1, then StepProgress once per record, then EndProgress.
+class TProgressSink {
+public:
+    virtual ~TProgressSink() = default;
+    virtual void BeginProgress(std::int32_t count) = 0;
+    virtual void StepProgress() = 0;
+    virtual void EndProgress() = 0;
+};
+
+// A sink that shows nothing.
+class TNoProgress final : public TProgressSink {
+public:
+    void BeginProgress(std::int32_t) override {}
+    void StepProgress() override {}
+    void EndProgress() override {}
+};
+
+// Reads `folder`/corps.cfg into CorpsData and `folder`/rewards.cfg into RewardData.
+// Returns the crop section names in file order. Never fails: a missing or unreadable file
+// lists no sections, and then empties its array.
+std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &folder, TProgressSink &progress);
+
+// Writes RewardData to rewards.cfg, then CorpsData to corps.cfg, erasing the sections that
+// no longer have a record. Throws EIniFileException ("Unable to write to <full path>") when
+// a file cannot be written; that file is then left exactly as it was.
+void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress);

@@ -1,0 +1,31 @@
+# Sourced by run.sh and test.sh: makes sure the build's packages are present on Debian.
+# As root it installs what is missing; otherwise it names the packages and stops.
+
+SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libboost-dev
+                   fonts-liberation fonts-dejavu-core xvfb xauth)
+
+ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "setup: not a Debian system; make sure Qt 6, CMake, GoogleTest and Boost are installed." >&2
+        return 0
+    fi
+    local missing=() pkg
+    for pkg in "${SOWTALLY_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "setup: these packages are missing: ${missing[*]}" >&2
+        echo "setup: install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "setup: installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}

@@ -7,6 +7,7 @@
 #include "render/fonts.h"
 #include "render/icon_store.h"
 #include "render/image_box.h"
+#include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
@@ -65,6 +66,20 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
                        static_cast<QWidget *>(CorpsLevel), static_cast<QWidget *>(Reward1List),
                        static_cast<QWidget *>(Reward2List)})
         UseFaceColour(*w);
+
+    auto rows = [this](TRowKind kind, const char *name) {
+        auto *d = new TRowDelegate(kind, FContext.Catalogue, FContext.Icons, FContext.View,
+                                   ItemHeight(kind), this);
+        d->setObjectName(QLatin1String(name));
+        return d;
+    };
+    CorpsListDrawItem = rows(TRowKind::EditorCorps, "CorpsListDrawItem");
+    CorpsListDrawItem->Attach(*CorpsList);
+    CorpsIconListDrawItem = rows(TRowKind::CorpsIconDropDown, "CorpsIconListDrawItem");
+    CorpsIconListDrawItem->Attach(*CorpsIconList);
+    RewardListDrawItem = rows(TRowKind::RewardDropDown, "RewardListDrawItem");
+    RewardListDrawItem->Attach(*Reward1List);
+    RewardListDrawItem->Attach(*Reward2List);
 
     FAnchors.Place(CorpsList, QRect(8, 8, 169, 225), kAll);
     FAnchors.Place(corpsimgbevel, QRect(183, 7, 34, 34), kTop | kRight);

@@ -13,6 +13,7 @@
 class QLineEdit;
 class QPushButton;
 class TImage;
+class TRowDelegate;
 
 class TfrmCorps : public QDialog {
     Q_OBJECT
@@ -36,6 +37,11 @@ public:
     QPushButton *OK;
     QPushButton *ADD;
     QPushButton *DEL;
+
+    // Row drawing of the lists (one delegate may serve several controls).
+    TRowDelegate *CorpsListDrawItem;
+    TRowDelegate *CorpsIconListDrawItem;
+    TRowDelegate *RewardListDrawItem;
 
     void FormShow(QObject *sender);
     void FormClose(QObject *sender);

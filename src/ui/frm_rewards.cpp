@@ -7,6 +7,7 @@
 #include "render/fonts.h"
 #include "render/icon_store.h"
 #include "render/image_box.h"
+#include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
@@ -62,6 +63,17 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     OK = button("OK", "set");
     ADD = button("ADD", "add");
     DEL = button("DEL", "del");
+
+    auto rows = [this](TRowKind kind, const char *name) {
+        auto *d = new TRowDelegate(kind, FContext.Catalogue, FContext.Icons, FContext.View,
+                                   ItemHeight(kind), this);
+        d->setObjectName(QLatin1String(name));
+        return d;
+    };
+    RewardListDrawItem = rows(TRowKind::EditorReward, "RewardListDrawItem");
+    RewardListDrawItem->Attach(*RewardList);
+    RewardIconListDrawItem = rows(TRowKind::RewardIconDropDown, "RewardIconListDrawItem");
+    RewardIconListDrawItem->Attach(*RewardIconList);
 
     FAnchors.Place(RewardList, QRect(8, 8, 177, 225), kAll);
     FAnchors.Place(rewardbewel, QRect(192, 7, 34, 34), kTop | kRight);

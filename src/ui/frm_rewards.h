@@ -14,6 +14,7 @@
 class QLineEdit;
 class QPushButton;
 class TImage;
+class TRowDelegate;
 
 class TfrmRewards : public QDialog {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     QPushButton *OK;
     QPushButton *ADD;
     QPushButton *DEL;
+
+    // Row drawing of the lists (one delegate may serve several controls).
+    TRowDelegate *RewardListDrawItem;
+    TRowDelegate *RewardIconListDrawItem;
 
     void FormShow(QObject *sender);
     void FormClose(QObject *sender);

@@ -2,6 +2,7 @@
 #include "model/cp1251.h"
 #include "render/icon_store.h"
 #include "render/image_box.h"
+#include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "support/editor_test_support.h"
 #include "ui/frm_corps.h"
@@ -77,6 +78,9 @@ protected:
 
 TEST_F(CorpsEditor, WindowFollowsItsDesign)
 {
+    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    AddReward("Gem", 5, "");
+    AddCorps("Beet", 1, 10, "Gem", "Gem", "Beet");
     Open();
     EXPECT_EQ(Form->objectName(), "frmCorps");
     EXPECT_EQ(Form->windowTitle(), " Список всходов");
@@ -120,6 +124,13 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
             w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
+
+    // Owner-drawn rows at their fixed heights.
+    EXPECT_EQ(Form->CorpsList->visualItemRect(Form->CorpsList->item(0)).height(), 17);
+    for (const TComboBox *combo : {Form->CorpsIconList, Form->Reward1List, Form->Reward2List})
+        EXPECT_EQ(combo->view()->sizeHintForRow(0), 14) << combo->objectName().toStdString();
+    EXPECT_EQ(Form->RewardListDrawItem->Kind(), TRowKind::RewardDropDown);
+    EXPECT_EQ(Form->Reward2List->itemDelegate(), Form->RewardListDrawItem);
 
     EXPECT_EQ(Form->CorpsList->font().family(), "Terminal");
     EXPECT_TRUE(Form->CorpsList->font().bold());

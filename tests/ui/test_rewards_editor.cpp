@@ -2,6 +2,7 @@
 #include "model/cp1251.h"
 #include "render/icon_store.h"
 #include "render/image_box.h"
+#include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "support/editor_test_support.h"
 #include "ui/frm_corps.h"
@@ -65,6 +66,8 @@ protected:
 
 TEST_F(RewardsEditor, WindowFollowsItsDesign)
 {
+    Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
+    AddReward("Gem", 5, "Gem");
     Open();
     EXPECT_EQ(Form->objectName(), "frmRewards");
     EXPECT_EQ(Form->windowTitle(), " Список вознаграждений");
@@ -102,6 +105,11 @@ TEST_F(RewardsEditor, WindowFollowsItsDesign)
             w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
+
+    EXPECT_EQ(Form->RewardList->visualItemRect(Form->RewardList->item(0)).height(), 17);
+    EXPECT_EQ(Form->RewardIconList->view()->sizeHintForRow(0), 14);
+    EXPECT_EQ(Form->RewardListDrawItem->Kind(), TRowKind::EditorReward);
+    EXPECT_EQ(Form->RewardIconListDrawItem->Kind(), TRowKind::RewardIconDropDown);
 
     EXPECT_EQ(Form->RewardList->font().family(), "Terminal");
     EXPECT_EQ(Form->palette().color(QPalette::WindowText), QColor(Qt::black));

@@ -40,6 +40,8 @@ void UseFaceColour(QWidget &control)
 void CentreOver(QWidget &window, const QWidget *owner)
 {
     QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!owner && !screen)
+        return;
     QRect frame = window.frameGeometry();
     frame.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
     if (screen) {

@@ -240,7 +240,9 @@ TEST_F(MainWindow, TabMovesThroughTheListTheCountTheCheckedRadioButtonAndTheButt
     EXPECT_EQ(tabFrom(w.CorpsCount), w.Calculate); // no radio button checked
     EXPECT_EQ(tabFrom(w.Calculate), w.CorpsList);
 
-    ClickRow(w.CorpsList, YoungOat);
+    ClickRow(w.CorpsList, RipeRose);
+    EXPECT_EQ(tabFrom(w.CorpsCount), w.Reward1);
+    ClickRow(w.CorpsList, YoungOat); // Reward1 was checked, now Reward2 is
     EXPECT_EQ(tabFrom(w.CorpsCount), w.Reward2);
     EXPECT_EQ(tabFrom(w.Reward2), w.Calculate);
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr QSize ClientSize(440, 264);
 constexpr QPoint OpenPosition(421, 180);
-constexpr int CorpsRowHeight = 21;
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
@@ -140,6 +139,10 @@ void TfrmMain::CreateControls()
     CorpsList->setFont(TerminalFont());
     CorpsList->setFocusPolicy(Qt::StrongFocus);
     faceColoured(CorpsList);
+    CorpsListDrawItem = new TRowDelegate(TRowKind::MainCorps, FCatalogue, FIconCache, FView,
+                                         ItemHeight(TRowKind::MainCorps), CorpsList);
+    CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
+    CorpsListDrawItem->Attach(*CorpsList);
     place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));

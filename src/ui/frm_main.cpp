@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QSize ClientSize(440, 264);
@@ -113,6 +115,8 @@ void TfrmMain::CreateControls()
     const auto label = [&](const char *name, const QString &text, QRect design) {
         auto *l = new TLabel(text, client);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Labels fit their text, so a stand-in font a little wider than Arial cuts nothing.
+        design.setWidth(std::max(design.width(), l->sizeHint().width()));
         place(l, name, design, T | R);
         return l;
     };

@@ -60,6 +60,11 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+void TApplication::ShowCurrentError()
+{
+    ShowError(CurrentExceptionMessage());
+}
+
 void TApplication::ShowError(const QString &message)
 {
     if (ErrorBox()) {

@@ -4,6 +4,7 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "render/fonts.h"
+#include "ui/application.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -199,12 +200,12 @@ void TfrmMain::CreateControls()
     setTabOrder(Reward1, Reward2);
     setTabOrder(Reward2, Calculate);
 
-    connect(CorpsList, &TListBox::Click, this, [this] { CorpsListClick(CorpsList); });
+    connect(CorpsList, &TListBox::Click, this, [this] { RunHandler([this] { CorpsListClick(CorpsList); }); });
     for (QLineEdit *e : {CorpsCount, CorpsCost, Reward1Cost, Reward2Cost})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { EditChange(e); });
+        connect(e, &QLineEdit::textChanged, this, [this, e] { RunHandler([this, e] { EditChange(e); }); });
     for (TRadioButton *r : {Reward1, Reward2})
-        connect(r, &TRadioButton::Click, this, [this, r] { RewardClick(r); });
-    connect(Calculate, &QPushButton::clicked, this, [this] { CalculateClick(Calculate); });
+        connect(r, &TRadioButton::Click, this, [this, r] { RunHandler([this, r] { RewardClick(r); }); });
+    connect(Calculate, &QPushButton::clicked, this, [this] { RunHandler([this] { CalculateClick(Calculate); }); });
 }
 
 void TfrmMain::CreateMenu()
@@ -270,13 +271,13 @@ void TfrmMain::CreateMenu()
     N4 = separator(mHelp, "N4");
     mAbout = item(mHelp, "mAbout", QStringLiteral("&О программе"), false);
 
-    connect(mLoad, &QAction::triggered, this, [this] { mLoadClick(mLoad); });
-    connect(mSave, &QAction::triggered, this, [this] { mSaveClick(mSave); });
+    connect(mLoad, &QAction::triggered, this, [this] { RunHandler([this] { mLoadClick(mLoad); }); });
+    connect(mSave, &QAction::triggered, this, [this] { RunHandler([this] { mSaveClick(mSave); }); });
     connect(mExit, &QAction::triggered, this, &QWidget::close);
-    connect(mCorps, &QAction::triggered, this, [this] { mCorpsClick(mCorps); });
-    connect(mRewards, &QAction::triggered, this, [this] { mRewardsClick(mRewards); });
+    connect(mCorps, &QAction::triggered, this, [this] { RunHandler([this] { mCorpsClick(mCorps); }); });
+    connect(mRewards, &QAction::triggered, this, [this] { RunHandler([this] { mRewardsClick(mRewards); }); });
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
-        connect(a, &QAction::triggered, this, [this, a] { mViewModeChange(a); });
+        connect(a, &QAction::triggered, this, [this, a] { RunHandler([this, a] { mViewModeChange(a); }); });
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -375,6 +375,13 @@ TEST_F(MainWindow, SaveWritesBothFilesAndAFailedSaveIsReportedWithTheGaugeHidden
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("corps.cfg"))) << Errors[0].toStdString();
     EXPECT_FALSE(w.Gauge->isVisible());
     EXPECT_EQ(w.Gauge->Progress(), 0);
+
+    // The menu still works after the error.
+    ASSERT_TRUE(QDir(Folder()).rmdir(QStringLiteral("corps.cfg")));
+    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
+    Catalogue.CorpsData.clear();
+    Choose(w.mLoad);
+    EXPECT_EQ(Catalogue.CorpsData.size(), 5u);
 }
 
 // Records the percentage the gauge shows at each of its paints.

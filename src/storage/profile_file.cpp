@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -75,12 +77,12 @@ std::string CutToBuffer(std::string_view text)
 // Collects names as the name-list buffer would hold them; refuses a name that does not fit whole.
 class TNameList {
 public:
-    bool Add(const std::string &name)
+    bool Add(std::string_view name)
     {
         if (FUsed + name.size() + 1 > TProfileFile::NameListBufferSize)
             return false;
         FUsed += name.size() + 1;
-        FNames.push_back(name);
+        FNames.emplace_back(name);
         return true;
     }
     std::vector<std::string> Take() { return std::move(FNames); }
@@ -102,14 +104,16 @@ TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).abso
 {
     FSections.emplace_back(); // lines before the first section
     QFile file(FFileName);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    Parse(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray content = file.readAll();
+        FContent.assign(content.constData(), static_cast<std::size_t>(content.size()));
+    }
+    Parse();
 }
 
-void TProfileFile::Parse(std::string_view content)
+void TProfileFile::Parse()
 {
+    std::string_view content = FContent;
     if (content.starts_with(kBom)) {
         FHasBom = true;
         content.remove_prefix(kBom.size());
@@ -117,15 +121,17 @@ void TProfileFile::Parse(std::string_view content)
     bool eolKnown = false;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        std::size_t end = start;
+        while (end < content.size() && content[end] != '\r' && content[end] != '\n')
+            ++end;
+        if (end == content.size()) {
             AddLine(content.substr(start), {});
             break;
         }
         const std::size_t eolSize = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
         const std::string_view eol = content.substr(end, eolSize);
         if (!eolKnown) {
-            FEol = std::string(eol);
+            FEol = eol;
             eolKnown = true;
         }
         AddLine(content.substr(start, end - start), eol);
@@ -137,8 +143,8 @@ void TProfileFile::Parse(std::string_view content)
 void TProfileFile::AddLine(std::string_view text, std::string_view eol)
 {
     TLine line;
-    line.Text = std::string(text);
-    line.Eol = std::string(eol);
+    line.Text = text;
+    line.Eol = eol;
     const std::string_view t = TrimSpaces(text);
     if (!t.empty() && t.front() == '[') {
         std::string_view name = t.substr(1);
@@ -146,61 +152,76 @@ void TProfileFile::AddLine(std::string_view text, std::string_view eol)
             name.remove_suffix(1);
         else if (const auto close = name.find(']'); close != std::string_view::npos)
             name = name.substr(0, close);
-        TSection &section = FSections.emplace_back();
-        section.Name = std::string(TrimSpaces(name));
-        section.Lines.push_back(std::move(line));
-        section.LastKey = section.Lines.begin();
-        FSectionIndex[UpperText(section.Name)].push_back(FSections.size() - 1);
+        AddSection(TrimSpaces(name), line);
         return;
     }
     TSection &section = FSections.back();
     const bool inSection = FSections.size() > 1;
     if (inSection && !t.empty() && t.front() != ';') {
         if (const auto eq = t.find('='); eq != std::string_view::npos) {
-            const std::string_view key = TrimSpaces(t.substr(0, eq));
-            if (!key.empty()) {
-                line.IsKey = true;
-                line.Key = std::string(key);
-                line.Value = std::string(Unquote(TrimSpaces(t.substr(eq + 1))));
-            }
+            line.Key = TrimSpaces(t.substr(0, eq));
+            line.Value = Unquote(TrimSpaces(t.substr(eq + 1)));
+            line.IsKey = !line.Key.empty();
         }
     }
-    section.Lines.push_back(std::move(line));
-    if (section.Lines.back().IsKey) {
+    section.Lines.push_back(line);
+    if (line.IsKey)
         section.LastKey = std::prev(section.Lines.end());
-        section.KeyIndex.try_emplace(UpperText(section.LastKey->Key), section.LastKey);
-    }
 }
 
-TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
+std::size_t TProfileFile::AddSection(std::string_view name, TLine header)
 {
-    const auto found = FSectionIndex.find(UpperText(TrimSpaces(section)));
-    if (found == FSectionIndex.end())
-        return nullptr;
-    for (std::size_t i : found->second)
-        if (!FSections[i].Erased)
-            return &FSections[i];
-    return nullptr;
+    FLastFound = nullptr;
+    const std::size_t index = FSections.size();
+    TSection &added = FSections.emplace_back();
+    added.Name = name;
+    added.Lines.push_back(header);
+    added.LastKey = added.Lines.begin();
+    const auto [first, isFirst] = FSectionIndex.try_emplace(UpperText(name), index);
+    if (!isFirst) {
+        std::size_t last = first->second;
+        while (FSections[last].NextTwin != 0)
+            last = FSections[last].NextTwin;
+        FSections[last].NextTwin = index;
+    }
+    return index;
 }
 
 const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
 {
-    return const_cast<TProfileFile *>(this)->FindSection(section);
+    // A load or save asks for the same section several times running.
+    if (FLastFound && section == FLastAsked)
+        return FLastFound;
+    const TSection *result = nullptr;
+    if (const auto found = FSectionIndex.find(UpperText(TrimSpaces(section))); found != FSectionIndex.end())
+        for (std::size_t i = found->second; i != 0 && !result; i = FSections[i].NextTwin)
+            if (!FSections[i].Erased)
+                result = &FSections[i];
+    FLastAsked.assign(section);
+    FLastFound = result;
+    return result;
 }
 
-const TProfileFile::TLine *TProfileFile::FindKey(std::string_view section, std::string_view key) const
+TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
 {
-    const TSection *s = FindSection(section);
-    if (!s)
-        return nullptr;
-    const auto found = s->KeyIndex.find(UpperText(TrimSpaces(key)));
-    return found == s->KeyIndex.end() ? nullptr : &*found->second;
+    return const_cast<TSection *>(std::as_const(*this).FindSection(section));
+}
+
+// A section holds a handful of keys: a scan of its lines beats any index.
+TProfileFile::TLine *TProfileFile::FindKey(TSection &section, std::string_view key)
+{
+    key = TrimSpaces(key);
+    for (TLine &line : section.Lines)
+        if (line.IsKey && !line.Deleted && SameText(line.Key, key))
+            return &line;
+    return nullptr;
 }
 
 std::string TProfileFile::ReadText(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-    const TLine *line = FindKey(section, key);
-    return CutToBuffer(line ? std::string_view(line->Value) : fallback);
+    const TSection *s = FindSection(section);
+    const TLine *line = s ? FindKey(const_cast<TSection &>(*s), key) : nullptr;
+    return CutToBuffer(line ? line->Value : fallback);
 }
 
 std::int32_t TProfileFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
@@ -240,20 +261,21 @@ std::vector<std::string> TProfileFile::ListLines(std::string_view section) const
     return lines;
 }
 
-TProfileFile::TSection &TProfileFile::SectionForWriting(std::string_view section)
+std::string_view TProfileFile::Own(std::string text)
 {
-    if (TSection *found = FindSection(section))
-        return *found;
-    const std::string_view name = TrimSpaces(section);
-    TSection &added = FSections.emplace_back();
-    added.Name = std::string(name);
-    TLine &header = added.Lines.emplace_back();
-    header.Text = "[" + added.Name + "]";
-    header.Eol = FEol;
-    added.LastKey = added.Lines.begin();
-    FSectionIndex[UpperText(name)].push_back(FSections.size() - 1);
-    FChanged = true;
-    return added;
+    return FOwned.emplace_back(std::move(text));
+}
+
+TProfileFile::TLine TProfileFile::KeyLine(std::string_view key, std::string_view value)
+{
+    TLine line;
+    line.Text = Own(std::string(key) + "=" + EncodeValue(value));
+    line.Eol = FEol;
+    line.Key = line.Text.substr(0, key.size());
+    const std::size_t quote = line.Text.size() - key.size() - 1 - value.size() == 2 ? 1 : 0;
+    line.Value = line.Text.substr(key.size() + 1 + quote, value.size());
+    line.IsKey = true;
+    return line;
 }
 
 void TProfileFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
@@ -263,24 +285,23 @@ void TProfileFile::WriteText(std::string_view section, std::string_view key, std
     CheckKeyName(key);
     CheckOneLine(value, "INI value");
 
-    TSection &s = SectionForWriting(section);
-    const std::string folded = UpperText(key);
-    if (const auto found = s.KeyIndex.find(folded); found != s.KeyIndex.end()) {
-        TLine &line = *found->second;
-        if (line.Value == value)
+    TSection *s = FindSection(section);
+    if (!s) {
+        TLine header;
+        header.Text = Own("[" + std::string(TrimSpaces(section)) + "]");
+        header.Eol = FEol;
+        s = &FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), header)];
+    } else if (TLine *line = FindKey(*s, key)) {
+        if (line->Value == value)
             return;
-        line.Text = line.Key + "=" + EncodeValue(value);
-        line.Value = std::string(value);
-    } else {
-        TLine line;
-        line.Text = std::string(key) + "=" + EncodeValue(value);
-        line.Eol = FEol;
-        line.IsKey = true;
-        line.Key = std::string(key);
-        line.Value = std::string(value);
-        s.LastKey = s.Lines.insert(std::next(s.LastKey), std::move(line));
-        s.KeyIndex.emplace(folded, s.LastKey);
+        const TLine changed = KeyLine(line->Key, value);
+        line->Text = changed.Text;
+        line->Key = changed.Key;
+        line->Value = changed.Value;
+        FChanged = true;
+        return;
     }
+    s->LastKey = s->Lines.insert(std::next(s->LastKey), KeyLine(key, value));
     FChanged = true;
 }
 
@@ -299,25 +320,21 @@ void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
     TSection *s = FindSection(section);
     if (!s)
         return;
-    const std::string folded = UpperText(TrimSpaces(key));
-    if (s->KeyIndex.erase(folded) == 0)
-        return;
+    key = TrimSpaces(key);
     for (TLine &line : s->Lines)
-        if (line.IsKey && !line.Deleted && UpperText(line.Key) == folded)
+        if (line.IsKey && !line.Deleted && SameText(line.Key, key)) {
             line.Deleted = true;
-    FChanged = true;
+            FChanged = true;
+        }
 }
 
 void TProfileFile::EraseSection(std::string_view section)
 {
-    const auto found = FSectionIndex.find(UpperText(TrimSpaces(section)));
-    if (found == FSectionIndex.end())
-        return;
-    for (std::size_t i : found->second)
-        if (!FSections[i].Erased) {
-            FSections[i].Erased = true;
-            FChanged = true;
-        }
+    for (TSection *s; (s = FindSection(section)) != nullptr;) {
+        s->Erased = true;
+        FLastFound = nullptr;
+        FChanged = true;
+    }
 }
 
 void TProfileFile::EraseSectionAt(std::size_t position)
@@ -325,6 +342,7 @@ void TProfileFile::EraseSectionAt(std::size_t position)
     if (position >= FSectionsRead)
         return;
     TSection &s = FSections[position + 1];
+    FLastFound = nullptr;
     if (!s.Erased) {
         s.Erased = true;
         FChanged = true;
@@ -334,9 +352,10 @@ void TProfileFile::EraseSectionAt(std::size_t position)
 std::string TProfileFile::Serialize() const
 {
     std::string out;
+    out.reserve(FContent.size() + 64 * FOwned.size());
     if (FHasBom)
         out += kBom;
-    const std::string *pendingEol = nullptr;
+    const std::string_view *pendingEol = nullptr;
     for (const TSection &s : FSections) {
         if (s.Erased)
             continue;

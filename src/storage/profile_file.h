@@ -108,38 +108,45 @@ public:
     void Flush();
 
 private:
+    // Texts are views into the file's content as read, or into FOwned for what was written.
     struct TLine {
-        std::string Text;      // as in the file, without its line end
-        std::string Eol;       // "\r\n", "\n", "\r", or "" for a last line without one
+        std::string_view Text;  // without its line end
+        std::string_view Eol;   // "\r\n", "\n", "\r", or "" for a last line without one
+        std::string_view Key;   // for key lines: name and value as they read
+        std::string_view Value;
         bool IsKey = false;
-        std::string Key;       // for key lines: name and value as they read
-        std::string Value;
         bool Deleted = false;
     };
     using TLines = std::list<TLine>;
     struct TSection {
-        std::string Name;
-        TLines Lines;          // the header line first (none for the part before any section)
-        std::unordered_map<std::string, TLines::iterator> KeyIndex; // folded name -> first
+        std::string_view Name;
+        TLines Lines;             // the header line first (none before the first section)
         TLines::iterator LastKey; // new keys go after this line
+        std::size_t NextTwin = 0; // next section of the same name, 0 for none
         bool Erased = false;
     };
 
-    void Parse(std::string_view content);
+    void Parse();
     void AddLine(std::string_view text, std::string_view eol);
+    std::size_t AddSection(std::string_view name, TLine header);
     TSection *FindSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
-    const TLine *FindKey(std::string_view section, std::string_view key) const;
-    TSection &SectionForWriting(std::string_view section);
+    static TLine *FindKey(TSection &section, std::string_view key);
+    std::string_view Own(std::string text);
+    TLine KeyLine(std::string_view key, std::string_view value);
     std::string Serialize() const;
 
     QString FFileName;
+    std::string FContent;                    // the file as read
+    std::deque<std::string> FOwned;          // texts written since
     bool FHasBom = false;
-    std::string FEol = "\r\n";               // line end for new lines
+    std::string_view FEol = "\r\n";          // line end for new lines
     std::deque<TSection> FSections;          // [0] holds the lines before the first section
     std::size_t FSectionsRead = 0;           // sections that came from the file
-    std::unordered_map<std::string, std::vector<std::size_t>> FSectionIndex; // folded name
+    std::unordered_map<std::string, std::size_t> FSectionIndex; // folded name -> first of that name
     bool FChanged = false;
+    mutable std::string FLastAsked;          // the last FindSection, while no section
+    mutable const TSection *FLastFound = nullptr; // has been added or erased since
 };
 
 // The value writer of the catalogue save: the value's kind decides.

@@ -1,7 +1,9 @@
 #include "model/catalogue.h"
 #include "render/fonts.h"
 #include "ui/application.h"
+#include "ui/frm_corps.h"
 #include "ui/frm_main.h"
+#include "ui/frm_rewards.h"
 
 #include <memory>
 
@@ -16,8 +18,11 @@ int main(int argc, char **argv)
     {
         // The window shows itself and loads the catalogue while it is created.
         auto frmMain = std::make_unique<TfrmMain>(catalogue, QCoreApplication::applicationDirPath());
-        // The editor dialogs are created here, hidden, and handed to frmMain.SetEditors.
+        auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
+        auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
+        frmMain->SetEditors(frmCorps.get(), frmRewards.get());
         result = TApplication::exec();
+        // Destroyed in reverse order: the editors first, the main window last.
     }
     catalogue.Clear();
     return result;

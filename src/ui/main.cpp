@@ -1,10 +1,29 @@
-#include <QApplication>
-#include <cstdio>
+#include "model/catalogue.h"
+#include "render/fonts.h"
+#include "ui/application.h"
+#include "ui/frm_corps.h"
+#include "ui/frm_main.h"
+#include "ui/frm_rewards.h"
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sowtally"));
-    std::puts("Sowtally: the main window is not built yet.");
-    return 0;
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
+    InstallFontSubstitutes();
+
+    TCatalogue catalogue;
+    int result = 0;
+    {
+        // The window shows itself and loads the catalogue while it is created.
+        auto frmMain = std::make_unique<TfrmMain>(catalogue, QCoreApplication::applicationDirPath());
+        auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
+        auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
+        frmMain->SetEditors(frmCorps.get(), frmRewards.get());
+        result = TApplication::exec();
+        // Destroyed in reverse order: the editors first, the main window last.
+    }
+    catalogue.Clear();
+    return result;
 }

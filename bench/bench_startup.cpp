@@ -1,8 +1,10 @@
 // Start-up: from process start to the main window painted with the sample catalogue listed
 // (startup_app, the program's own start-up), against a bare Qt window of the same size started
-// the same way (startup_floor). Both run on the offscreen platform and, when Xvfb is installed,
-// on a virtual X screen. The two programs take turns, so both see the same machine load.
-// Prints the median time and the median peak resident memory of each, and their ratios.
+// the same way (startup_floor), the floor. An empty window paints no text and so never starts
+// the font system, which any window with text pays for; the same window with one line of text
+// is measured as well. All run on the offscreen platform and, when Xvfb is installed, on a
+// virtual X screen, taking turns so that all see the same machine load. Prints the median time
+// and the median peak resident memory of each, and their ratios.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -110,43 +112,53 @@ double Median(std::vector<T> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+struct TSeries {
+    std::vector<double> Ms;
+    std::vector<long> Kb;
+    double MedianMs() const { return Median(Ms); }
+    double MedianMiB() const { return Median(Kb) / 1024.0; }
+};
+
 bool Measure(const std::string &label, const fs::path &app, const fs::path &floor,
              const fs::path &folder, const std::vector<std::string> &env)
 {
-    std::optional<TRun> first = RunOnce({app.string(), folder.string()}, env);
+    const std::vector<std::string> appArgs = {app.string(), folder.string()};
+    std::optional<TRun> first = RunOnce(appArgs, env);
     if (!first) {
         std::printf("startup, %s: the program did not paint its list\n", label.c_str());
         return false;
     }
-    const std::vector<std::string> floorArgs = {floor.string(), std::to_string(first->Width),
-                                                std::to_string(first->Height)};
-    std::vector<double> appMs, floorMs;
-    std::vector<long> appKb, floorKb;
-    for (int i = 0; i < kWarmUps + kRuns; ++i) {
-        std::optional<TRun> a = RunOnce({app.string(), folder.string()}, env);
-        std::optional<TRun> f = RunOnce(floorArgs, env);
-        if (!a || !f) {
-            std::printf("startup, %s: a run failed\n", label.c_str());
-            return false;
+    const std::string w = std::to_string(first->Width), h = std::to_string(first->Height);
+    const std::vector<std::vector<std::string>> programs = {
+        appArgs, {floor.string(), w, h}, {floor.string(), w, h, "text"}};
+    std::vector<TSeries> series(programs.size());
+    for (int i = 0; i < kWarmUps + kRuns; ++i)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            std::optional<TRun> run = RunOnce(programs[p], env);
+            if (!run) {
+                std::printf("startup, %s: a run of %s failed\n", label.c_str(), programs[p][0].c_str());
+                return false;
+            }
+            if (i >= kWarmUps) {
+                series[p].Ms.push_back(run->Ms);
+                series[p].Kb.push_back(run->PeakKb);
+            }
         }
-        if (i < kWarmUps)
-            continue;
-        appMs.push_back(a->Ms);
-        floorMs.push_back(f->Ms);
-        appKb.push_back(a->PeakKb);
-        floorKb.push_back(f->PeakKb);
-    }
-    const double am = Median(appMs), fm = Median(floorMs);
-    const double ak = Median(appKb) / 1024.0, fk = Median(floorKb) / 1024.0;
-    std::printf("startup, %s, program (%dx%d window, sample catalogue): %.1f ms, peak %.1f MiB\n",
-                label.c_str(), first->Width, first->Height, am, ak);
-    std::printf("startup, %s, bare window of that size: %.1f ms, peak %.1f MiB\n", label.c_str(), fm,
-                fk);
-    std::printf("startup, %s, program / bare window: time x%.2f (goal 1.5), memory x%.2f (goal 1.3)\n",
-                label.c_str(), am / fm, ak / fk);
-    std::printf("startup, %s, spread of the program's times: %.1f to %.1f ms (median of %d runs)\n",
-                label.c_str(), *std::min_element(appMs.begin(), appMs.end()),
-                *std::max_element(appMs.begin(), appMs.end()), kRuns);
+    const TSeries &a = series[0], &bare = series[1], &text = series[2];
+    const char *l = label.c_str();
+    std::printf("startup, %s, program (%dx%d window, sample catalogue listed): %.1f ms, peak %.1f MiB\n",
+                l, first->Width, first->Height, a.MedianMs(), a.MedianMiB());
+    std::printf("startup, %s, floor: empty window of that size: %.1f ms, peak %.1f MiB\n", l,
+                bare.MedianMs(), bare.MedianMiB());
+    std::printf("startup, %s, program / floor: time x%.2f (goal 1.5), memory x%.2f (goal 1.3)\n", l,
+                a.MedianMs() / bare.MedianMs(), a.MedianMiB() / bare.MedianMiB());
+    std::printf("startup, %s, same window with one line of text: %.1f ms, peak %.1f MiB\n", l,
+                text.MedianMs(), text.MedianMiB());
+    std::printf("startup, %s, program / window with text: time x%.2f, memory x%.2f\n", l,
+                a.MedianMs() / text.MedianMs(), a.MedianMiB() / text.MedianMiB());
+    std::printf("startup, %s, program's fastest and slowest run: %.1f and %.1f ms (medians of %d runs)\n", l,
+                *std::min_element(a.Ms.begin(), a.Ms.end()), *std::max_element(a.Ms.begin(), a.Ms.end()),
+                kRuns);
     return true;
 }
 

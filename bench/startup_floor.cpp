@@ -1,16 +1,19 @@
-// startup_floor WIDTH HEIGHT
+// startup_floor WIDTH HEIGHT [text]
 // The floor for bench_startup: a bare Qt window of the given size, shown and closed after its
-// first paint. Prints the same line as startup_app:
+// first paint. With "text" the window shows one line of text, so that, like any window with
+// text in it, it pays for starting the font system. Prints the same line as startup_app:
 //   painted <steady clock in ns> <window width> <window height>
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -45,12 +48,14 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: startup_floor WIDTH HEIGHT\n");
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "text") == 0)) {
+        std::fprintf(stderr, "usage: startup_floor WIDTH HEIGHT [text]\n");
         return 2;
     }
     QMainWindow window;
     window.resize(std::atoi(argv[1]), std::atoi(argv[2]));
+    if (argc == 4)
+        window.setCentralWidget(new QLabel(QStringLiteral("Sowtally"), &window));
     TFirstPaint probe(window);
     window.show();
     return QApplication::exec();

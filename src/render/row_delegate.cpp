@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
+#include <exception>
 
 TRowArguments RowArguments(TRowKind kind, const std::string &rowText, const TCatalogue &catalogue)
 {
@@ -84,6 +86,15 @@ private:
     QPainter &FPainter;
 };
 
+// Qt's own painting code does not unwind: an error leaving a paint event would leave its
+// painters open. An error of the row drawing (an undecodable icon) is raised again from the
+// event loop once the paint is over, where the application's error handling takes it.
+void RaiseAfterPaint(std::exception_ptr error)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+}
+
 QPalette::ColorGroup GroupOf(QStyle::State state)
 {
     if (!(state & QStyle::State_Enabled))
@@ -135,8 +146,12 @@ void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 {
     const TOwnerDrawState state{(option.state & QStyle::State_Selected) != 0,
                                 (option.state & QStyle::State_HasFocus) != 0};
-    DrawRow(*painter, option.rect, index.data(Qt::DisplayRole).toString(), state, option.font,
-            option.palette, GroupOf(option.state), option.widget);
+    try {
+        DrawRow(*painter, option.rect, index.data(Qt::DisplayRole).toString(), state, option.font,
+                option.palette, GroupOf(option.state), option.widget);
+    } catch (...) {
+        RaiseAfterPaint(std::current_exception());
+    }
 }
 
 QSize TRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -188,6 +203,10 @@ void TRowDelegate::PaintComboFace(QComboBox &combo) const
     const int height = std::min(FRowHeight, field.height());
     const QRect row(field.left(), field.top() + (field.height() - height) / 2, field.width(), height);
     const bool focused = combo.hasFocus() && !(option.state & QStyle::State_On);
-    DrawRow(painter, row, combo.currentText(), TOwnerDrawState{focused, focused}, combo.font(),
-            combo.palette(), GroupOf(option.state), &combo);
+    try {
+        DrawRow(painter, row, combo.currentText(), TOwnerDrawState{focused, focused}, combo.font(),
+                combo.palette(), GroupOf(option.state), &combo);
+    } catch (...) {
+        RaiseAfterPaint(std::current_exception());
+    }
 }

@@ -52,6 +52,8 @@ int ItemHeight(TRowKind kind);
 // borrowed and must outlive the delegate. Selected rows get the palette's highlight and
 // highlighted-text colours, others its base and text colours; the row holding the keyboard
 // focus gets the style's focus rectangle drawn over it afterwards. Row height is fixed.
+// An error of the row drawing (an undecodable icon) ends that row's drawing and is raised
+// again from the event loop after the paint, never out of the paint itself.
 class TRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -13,11 +13,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QSize ClientSize(440, 264);
 constexpr QPoint OpenPosition(421, 180);
-constexpr int CorpsRowHeight = 21;
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
@@ -114,6 +115,8 @@ void TfrmMain::CreateControls()
     const auto label = [&](const char *name, const QString &text, QRect design) {
         auto *l = new TLabel(text, client);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Labels fit their text, so a stand-in font a little wider than Arial cuts nothing.
+        design.setWidth(std::max(design.width(), l->sizeHint().width()));
         place(l, name, design, T | R);
         return l;
     };
@@ -140,6 +143,10 @@ void TfrmMain::CreateControls()
     CorpsList->setFont(TerminalFont());
     CorpsList->setFocusPolicy(Qt::StrongFocus);
     faceColoured(CorpsList);
+    CorpsListDrawItem = new TRowDelegate(TRowKind::MainCorps, FCatalogue, FIconCache, FView,
+                                         ItemHeight(TRowKind::MainCorps), CorpsList);
+    CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
+    CorpsListDrawItem->Attach(*CorpsList);
     place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));

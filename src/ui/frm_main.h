@@ -14,6 +14,7 @@
 
 #include "render/icon_store.h"
 #include "render/image_box.h"
+#include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "ui/controls.h"
@@ -76,6 +77,7 @@ public:
 
     // Controls, in reading order.
     TListBox *CorpsList;
+    TRowDelegate *CorpsListDrawItem;   // draws the rows of CorpsList
     TLabel *Label1;
     QLineEdit *CorpsCount;
     TLabel *Label3;

@@ -1,3 +1,4 @@
+#include "render/fonts.h"
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     DefaultHandler = qInstallMessageHandler(QuietOffscreen);
     TApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
+    InstallFontSubstitutes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -81,6 +81,7 @@ protected:
     {
         Window = std::make_unique<TfrmMain>(Catalogue, Folder());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        QCoreApplication::processEvents(); // the list lays its rows out from the event loop
         return *Window;
     }
 

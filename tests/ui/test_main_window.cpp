@@ -440,6 +440,66 @@ TEST_F(MainWindow, AnIconThatCannotBeDecodedShowsTheErrorBoxOnceAndTheProgramGoe
     EXPECT_EQ(Errors.size(), 1u);
 }
 
+// Counts the paints a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+TEST_F(MainWindow, ViewItemsRepaintTheListAtOnceWithTheLevelOrPriceHiddenOrShown)
+{
+    TfrmMain &w = Open();
+    QWidget *rows = w.CorpsList->viewport();
+    // Rows 1 to 4: row 0 may carry a focus frame once a menu has given the focus back.
+    const QRect compared(0, 21, rows->width(), 4 * 21);
+    const QImage shown = rows->grab(compared).toImage();
+    TPaintCounter counter(rows);
+    const struct {
+        QAction *item;
+        bool TViewSettings::*mark;
+    } items[] = {{w.mLevel, &TViewSettings::mLevel}, {w.mCost, &TViewSettings::mCost}};
+    for (const auto &it : items) {
+        SCOPED_TRACE(it.item->objectName().toStdString());
+        counter.Paints = 0;
+        Choose(it.item);
+        EXPECT_FALSE(it.item->isChecked());
+        EXPECT_FALSE(w.ViewSettings().*it.mark);
+        EXPECT_GE(counter.Paints, 1); // painted inside the handler, before the event loop
+        EXPECT_NE(rows->grab(compared).toImage(), shown);
+        Choose(it.item);
+        EXPECT_TRUE(w.ViewSettings().*it.mark);
+        EXPECT_EQ(rows->grab(compared).toImage(), shown);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(MainWindow, AnIconThatCannotBeDecodedInAListRowIsReportedOnceAfterThePaint)
+{
+    WriteFile(QStringLiteral("icons/corps/rose.png"), std::string("\x89PNG\r\n\x1a\n", 8));
+    TfrmMain &w = Open();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Errors.empty(); }));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Cannot load image."))) << Errors[0].toStdString();
+
+    // Painted again, the row shows no icon and raises nothing; the crop is still usable.
+    w.CorpsList->viewport()->repaint();
+    ClickRow(w.CorpsList, RipeRose);
+    TypeCount(QStringLiteral("10"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_FALSE(w.CorpsIcon->HasPicture());
+    EXPECT_EQ(w.RewardCount->text(), QStringLiteral("3"));
+}
+
 TEST_F(MainWindow, ExitClosesTheWindowAndADisabledItemCannotBeChosen)
 {
     TfrmMain &w = Open();

@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: makes sure the build's packages are present on Debian.
 # As root it installs what is missing; otherwise it names the packages and stops.
 
-SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libboost-dev
+SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev libboost-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
 
 ensure_packages() {

@@ -1,29 +1,8 @@
-#include "model/catalogue.h"
-#include "render/fonts.h"
 #include "ui/application.h"
-#include "ui/frm_corps.h"
-#include "ui/frm_main.h"
-#include "ui/frm_rewards.h"
-
-#include <memory>
+#include "ui/program.h"
 
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
-    InstallFontSubstitutes();
-
-    TCatalogue catalogue;
-    int result = 0;
-    {
-        // The window shows itself and loads the catalogue while it is created.
-        auto frmMain = std::make_unique<TfrmMain>(catalogue, QCoreApplication::applicationDirPath());
-        auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
-        auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
-        frmMain->SetEditors(frmCorps.get(), frmRewards.get());
-        result = TApplication::exec();
-        // Destroyed in reverse order: the editors first, the main window last.
-    }
-    catalogue.Clear();
-    return result;
+    return RunProgram(QCoreApplication::applicationDirPath());
 }

@@ -1,0 +1,30 @@
+#include "ui/program.h"
+
+#include "model/catalogue.h"
+#include "render/fonts.h"
+#include "ui/application.h"
+#include "ui/frm_corps.h"
+#include "ui/frm_main.h"
+#include "ui/frm_rewards.h"
+
+#include <memory>
+
+int RunProgram(const QString &folder)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
+    InstallFontSubstitutes();
+
+    TCatalogue catalogue;
+    int result = 0;
+    {
+        // The window shows itself and loads the catalogue while it is created.
+        auto frmMain = std::make_unique<TfrmMain>(catalogue, folder);
+        auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
+        auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
+        frmMain->SetEditors(frmCorps.get(), frmRewards.get());
+        result = TApplication::exec();
+        // Destroyed in reverse order: the editors first, the main window last.
+    }
+    catalogue.Clear();
+    return result;
+}

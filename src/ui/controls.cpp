@@ -130,7 +130,9 @@ QString TComboBox::Text() const
 
 TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent)
 {
+    setFocusPolicy(Qt::ClickFocus);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         if (on)
             emit Click();
     });

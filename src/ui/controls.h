@@ -4,7 +4,8 @@
 //     (QLineEdit::textChanged already behaves so).
 //  2. A radio button's Click fires when it becomes checked, by a user click or from code;
 //     checking unchecks its siblings first, silently. Unchecking from code raises nothing;
-//     a click on the checked button does nothing.
+//     a click on the checked button does nothing. A radio button is a tab stop only while
+//     it is checked.
 //  3. Selecting a list row or combo entry from code raises nothing; a selection by the user,
 //     with mouse or keyboard, raises the list's Click or the combo box's Change.
 // "No row selected" is read from the selection, never from Qt's current row.

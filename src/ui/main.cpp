@@ -1,10 +1,24 @@
-#include <QApplication>
-#include <cstdio>
+#include "model/catalogue.h"
+#include "render/fonts.h"
+#include "ui/application.h"
+#include "ui/frm_main.h"
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sowtally"));
-    std::puts("Sowtally: the main window is not built yet.");
-    return 0;
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
+    InstallFontSubstitutes();
+
+    TCatalogue catalogue;
+    int result = 0;
+    {
+        // The window shows itself and loads the catalogue while it is created.
+        auto frmMain = std::make_unique<TfrmMain>(catalogue, QCoreApplication::applicationDirPath());
+        // The editor dialogs are created here, hidden, and handed to frmMain.SetEditors.
+        result = TApplication::exec();
+    }
+    catalogue.Clear();
+    return result;
 }

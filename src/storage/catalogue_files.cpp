@@ -1,0 +1,152 @@
+#include "storage/catalogue_files.h"
+
+#include "model/byte_text.h"
+#include "storage/profile_file.h"
+
+#include <QDir>
+
+#include <deque>
+#include <unordered_map>
+
+namespace {
+
+QString CorpsFile(const QString &folder) { return QDir(folder).absoluteFilePath(QStringLiteral("corps.cfg")); }
+QString RewardsFile(const QString &folder) { return QDir(folder).absoluteFilePath(QStringLiteral("rewards.cfg")); }
+
+// Shows the gauge for `count` records and hides it again however the scope is left, so that
+// a save stopped by a refused write does not leave it standing.
+class TProgressScope {
+public:
+    TProgressScope(TProgressSink &sink, std::size_t count) : FSink(sink)
+    {
+        FSink.BeginProgress(static_cast<std::int32_t>(count));
+    }
+    ~TProgressScope() { FSink.EndProgress(); }
+    TProgressScope(const TProgressScope &) = delete;
+    TProgressScope &operator=(const TProgressScope &) = delete;
+    void Step() { FSink.StepProgress(); }
+
+private:
+    TProgressSink &FSink;
+};
+
+// The sections a file held before the save, for telling which of them still have a record.
+// A record claims the first unclaimed section whose name equals its own case-blind (SameText);
+// what no record claims is stale. Sections are told apart by position, so that of two
+// sections named alike only the one without a record is erased.
+class TStaleSections {
+public:
+    explicit TStaleSections(const std::vector<std::string> &names) : FClaimed(names.size(), false)
+    {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            FByName[UpperText(names[i])].push_back(i);
+    }
+
+    void Claim(std::string_view name)
+    {
+        const auto found = FByName.find(UpperText(name));
+        if (found == FByName.end() || found->second.empty())
+            return;
+        FClaimed[found->second.front()] = true;
+        found->second.pop_front();
+    }
+
+    void EraseUnclaimed(TProfileFile &file) const
+    {
+        for (std::size_t i = 0; i < FClaimed.size(); ++i)
+            if (!FClaimed[i])
+                file.EraseSectionAt(i);
+    }
+
+private:
+    std::unordered_map<std::string, std::deque<std::size_t>> FByName;
+    std::vector<bool> FClaimed;
+};
+
+void SaveRewards(const std::vector<TReward> &rewards, const QString &path, TProgressSink &progress)
+{
+    TProfileFile file(path);
+    TStaleSections sections(file.ListSections());
+    if (!rewards.empty()) {
+        TProgressScope gauge(progress, rewards.size());
+        for (const TReward &r : rewards) {
+            sections.Claim(r.Name);
+            WriteIniValue(file, r.Name, "Icon", r.Icon);
+            WriteIniValue(file, r.Name, "Cost", r.Cost);
+            gauge.Step();
+        }
+    }
+    sections.EraseUnclaimed(file);
+    file.Flush();
+}
+
+void SaveCorps(const std::vector<TCorps> &corps, const QString &path, TProgressSink &progress)
+{
+    TProfileFile file(path);
+    TStaleSections sections(file.ListSections());
+    if (!corps.empty()) {
+        TProgressScope gauge(progress, corps.size());
+        for (const TCorps &c : corps) {
+            sections.Claim(c.Name);
+            WriteIniValue(file, c.Name, "Level", c.Level);
+            WriteIniValue(file, c.Name, "Icon", c.Icon);
+            WriteIniValue(file, c.Name, "Cost", c.Cost);
+            WriteIniValue(file, c.Name, "Reward1", c.Reward1);
+            WriteIniValue(file, c.Name, "Reward2", c.Reward2);
+            WriteIniValue(file, c.Name, "RewardType", c.RewardType);
+            gauge.Step();
+        }
+    }
+    sections.EraseUnclaimed(file);
+    file.Flush();
+}
+
+} // namespace
+
+std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
+{
+    std::vector<std::string> corpsNames;
+    {
+        const TProfileFile file(CorpsFile(folder));
+        corpsNames = file.ListSections();
+        catalogue.CorpsData.assign(corpsNames.size(), TCorps{});
+        if (!corpsNames.empty()) {
+            TProgressScope gauge(progress, corpsNames.size());
+            for (std::size_t i = 0; i < corpsNames.size(); ++i) {
+                const std::string &s = corpsNames[i];
+                TCorps &c = catalogue.CorpsData[i];
+                c.Name = s;
+                c.Level = file.ReadInteger(s, "Level", -1);
+                c.Cost = file.ReadInteger(s, "Cost", -1);
+                c.Reward1 = file.ReadText(s, "Reward1", "none");
+                c.Reward2 = file.ReadText(s, "Reward2", "none");
+                c.RewardType = file.ReadFlag(s, "RewardType", false);
+                c.Icon = file.ReadText(s, "Icon", "none");
+                gauge.Step();
+            }
+        }
+    }
+    {
+        const TProfileFile file(RewardsFile(folder));
+        const std::vector<std::string> names = file.ListSections();
+        catalogue.RewardData.assign(names.size(), TReward{});
+        if (!names.empty()) {
+            TProgressScope gauge(progress, names.size());
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string &s = names[i];
+                TReward &r = catalogue.RewardData[i];
+                r.Name = s;
+                r.Cost = file.ReadInteger(s, "Cost", -1);
+                r.Icon = file.ReadText(s, "Icon", "none");
+                gauge.Step();
+            }
+        }
+    }
+    return corpsNames;
+}
+
+void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
+{
+    SaveRewards(catalogue.RewardData, RewardsFile(folder), progress);
+    SaveCorps(catalogue.CorpsData, CorpsFile(folder), progress);
+}

@@ -1,0 +1,395 @@
+#include "storage/profile_file.h"
+
+#include "model/byte_text.h"
+#include "model/integer_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool HasQuotePair(std::string_view value)
+{
+    return value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back();
+}
+
+std::string_view Unquote(std::string_view value)
+{
+    return HasQuotePair(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+// The form in which `value` reads back unchanged.
+std::string EncodeValue(std::string_view value)
+{
+    const bool quote = HasQuotePair(value) || (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    if (!quote)
+        return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '"';
+    out += value;
+    out += '"';
+    return out;
+}
+
+bool HoldsLineBreak(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+void CheckOneLine(std::string_view text, const char *what)
+{
+    if (HoldsLineBreak(text))
+        throw std::invalid_argument(std::string(what) + " holds a line break or a zero byte");
+}
+
+void CheckKeyName(std::string_view key)
+{
+    CheckOneLine(key, "INI key name");
+    if (key.empty() || key.find('=') != std::string_view::npos || key.front() == ';' || key.front() == '[')
+        throw std::invalid_argument("INI key name cannot be written: " + std::string(key));
+}
+
+std::string CutToBuffer(std::string_view text)
+{
+    return std::string(text.substr(0, std::min(text.size(), TProfileFile::ValueBufferSize - 1)));
+}
+
+// Collects names as the name-list buffer would hold them; refuses a name that does not fit whole.
+class TNameList {
+public:
+    bool Add(const std::string &name)
+    {
+        if (FUsed + name.size() + 1 > TProfileFile::NameListBufferSize)
+            return false;
+        FUsed += name.size() + 1;
+        FNames.push_back(name);
+        return true;
+    }
+    std::vector<std::string> Take() { return std::move(FNames); }
+
+private:
+    std::size_t FUsed = 1; // the closing zero byte
+    std::vector<std::string> FNames;
+};
+
+} // namespace
+
+EIniFileException::EIniFileException(const QString &fullPath)
+    : std::runtime_error(("Unable to write to " + QDir::toNativeSeparators(fullPath)).toUtf8().toStdString()),
+      FFileName(fullPath)
+{
+}
+
+TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).absoluteFilePath())
+{
+    FSections.emplace_back(); // lines before the first section
+    QFile file(FFileName);
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    Parse(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+}
+
+void TProfileFile::Parse(std::string_view content)
+{
+    if (content.starts_with(kBom)) {
+        FHasBom = true;
+        content.remove_prefix(kBom.size());
+    }
+    bool eolKnown = false;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            AddLine(content.substr(start), {});
+            break;
+        }
+        const std::size_t eolSize = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
+        const std::string_view eol = content.substr(end, eolSize);
+        if (!eolKnown) {
+            FEol = std::string(eol);
+            eolKnown = true;
+        }
+        AddLine(content.substr(start, end - start), eol);
+        start = end + eolSize;
+    }
+    FSectionsRead = FSections.size() - 1;
+}
+
+void TProfileFile::AddLine(std::string_view text, std::string_view eol)
+{
+    TLine line;
+    line.Text = std::string(text);
+    line.Eol = std::string(eol);
+    const std::string_view t = TrimSpaces(text);
+    if (!t.empty() && t.front() == '[') {
+        std::string_view name = t.substr(1);
+        if (t.size() >= 2 && t.back() == ']')
+            name.remove_suffix(1);
+        else if (const auto close = name.find(']'); close != std::string_view::npos)
+            name = name.substr(0, close);
+        TSection &section = FSections.emplace_back();
+        section.Name = std::string(TrimSpaces(name));
+        section.Lines.push_back(std::move(line));
+        section.LastKey = section.Lines.begin();
+        FSectionIndex[UpperText(section.Name)].push_back(FSections.size() - 1);
+        return;
+    }
+    TSection &section = FSections.back();
+    const bool inSection = FSections.size() > 1;
+    if (inSection && !t.empty() && t.front() != ';') {
+        if (const auto eq = t.find('='); eq != std::string_view::npos) {
+            const std::string_view key = TrimSpaces(t.substr(0, eq));
+            if (!key.empty()) {
+                line.IsKey = true;
+                line.Key = std::string(key);
+                line.Value = std::string(Unquote(TrimSpaces(t.substr(eq + 1))));
+            }
+        }
+    }
+    section.Lines.push_back(std::move(line));
+    if (section.Lines.back().IsKey) {
+        section.LastKey = std::prev(section.Lines.end());
+        section.KeyIndex.try_emplace(UpperText(section.LastKey->Key), section.LastKey);
+    }
+}
+
+TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
+{
+    const auto found = FSectionIndex.find(UpperText(TrimSpaces(section)));
+    if (found == FSectionIndex.end())
+        return nullptr;
+    for (std::size_t i : found->second)
+        if (!FSections[i].Erased)
+            return &FSections[i];
+    return nullptr;
+}
+
+const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
+{
+    return const_cast<TProfileFile *>(this)->FindSection(section);
+}
+
+const TProfileFile::TLine *TProfileFile::FindKey(std::string_view section, std::string_view key) const
+{
+    const TSection *s = FindSection(section);
+    if (!s)
+        return nullptr;
+    const auto found = s->KeyIndex.find(UpperText(TrimSpaces(key)));
+    return found == s->KeyIndex.end() ? nullptr : &*found->second;
+}
+
+std::string TProfileFile::ReadText(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    const TLine *line = FindKey(section, key);
+    return CutToBuffer(line ? std::string_view(line->Value) : fallback);
+}
+
+std::int32_t TProfileFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
+{
+    return IntegerFromText(ReadText(section, key, {}), fallback);
+}
+
+bool TProfileFile::ReadFlag(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+std::vector<std::string> TProfileFile::ListSections() const
+{
+    TNameList names;
+    for (std::size_t i = 1; i < FSections.size(); ++i)
+        if (!FSections[i].Erased && !names.Add(FSections[i].Name))
+            break;
+    return names.Take();
+}
+
+std::vector<std::string> TProfileFile::ListKeys(std::string_view section) const
+{
+    TNameList names;
+    if (const TSection *s = FindSection(section))
+        for (const TLine &line : s->Lines)
+            if (line.IsKey && !line.Deleted && !names.Add(line.Key))
+                break;
+    return names.Take();
+}
+
+std::vector<std::string> TProfileFile::ListLines(std::string_view section) const
+{
+    std::vector<std::string> lines = ListKeys(section);
+    for (std::string &line : lines)
+        line += "=" + ReadText(section, line, {});
+    return lines;
+}
+
+TProfileFile::TSection &TProfileFile::SectionForWriting(std::string_view section)
+{
+    if (TSection *found = FindSection(section))
+        return *found;
+    const std::string_view name = TrimSpaces(section);
+    TSection &added = FSections.emplace_back();
+    added.Name = std::string(name);
+    TLine &header = added.Lines.emplace_back();
+    header.Text = "[" + added.Name + "]";
+    header.Eol = FEol;
+    added.LastKey = added.Lines.begin();
+    FSectionIndex[UpperText(name)].push_back(FSections.size() - 1);
+    FChanged = true;
+    return added;
+}
+
+void TProfileFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
+{
+    CheckOneLine(section, "INI section name");
+    key = TrimSpaces(key);
+    CheckKeyName(key);
+    CheckOneLine(value, "INI value");
+
+    TSection &s = SectionForWriting(section);
+    const std::string folded = UpperText(key);
+    if (const auto found = s.KeyIndex.find(folded); found != s.KeyIndex.end()) {
+        TLine &line = *found->second;
+        if (line.Value == value)
+            return;
+        line.Text = line.Key + "=" + EncodeValue(value);
+        line.Value = std::string(value);
+    } else {
+        TLine line;
+        line.Text = std::string(key) + "=" + EncodeValue(value);
+        line.Eol = FEol;
+        line.IsKey = true;
+        line.Key = std::string(key);
+        line.Value = std::string(value);
+        s.LastKey = s.Lines.insert(std::next(s.LastKey), std::move(line));
+        s.KeyIndex.emplace(folded, s.LastKey);
+    }
+    FChanged = true;
+}
+
+void TProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteText(section, key, std::to_string(value));
+}
+
+void TProfileFile::WriteFlag(std::string_view section, std::string_view key, bool value)
+{
+    WriteText(section, key, value ? "1" : "0");
+}
+
+void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
+{
+    TSection *s = FindSection(section);
+    if (!s)
+        return;
+    const std::string folded = UpperText(TrimSpaces(key));
+    if (s->KeyIndex.erase(folded) == 0)
+        return;
+    for (TLine &line : s->Lines)
+        if (line.IsKey && !line.Deleted && UpperText(line.Key) == folded)
+            line.Deleted = true;
+    FChanged = true;
+}
+
+void TProfileFile::EraseSection(std::string_view section)
+{
+    const auto found = FSectionIndex.find(UpperText(TrimSpaces(section)));
+    if (found == FSectionIndex.end())
+        return;
+    for (std::size_t i : found->second)
+        if (!FSections[i].Erased) {
+            FSections[i].Erased = true;
+            FChanged = true;
+        }
+}
+
+void TProfileFile::EraseSectionAt(std::size_t position)
+{
+    if (position >= FSectionsRead)
+        return;
+    TSection &s = FSections[position + 1];
+    if (!s.Erased) {
+        s.Erased = true;
+        FChanged = true;
+    }
+}
+
+std::string TProfileFile::Serialize() const
+{
+    std::string out;
+    if (FHasBom)
+        out += kBom;
+    const std::string *pendingEol = nullptr;
+    for (const TSection &s : FSections) {
+        if (s.Erased)
+            continue;
+        for (const TLine &line : s.Lines) {
+            if (line.Deleted)
+                continue;
+            // A line that was last in the file gains a line end once another follows it.
+            if (pendingEol)
+                out += pendingEol->empty() ? FEol : *pendingEol;
+            out += line.Text;
+            pendingEol = &line.Eol;
+        }
+    }
+    if (pendingEol)
+        out += *pendingEol;
+    return out;
+}
+
+void TProfileFile::Flush()
+{
+    if (!FChanged)
+        return;
+    const std::string content = Serialize();
+    QSaveFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EIniFileException(FFileName);
+    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size())) {
+        file.cancelWriting();
+        throw EIniFileException(FFileName);
+    }
+    if (!file.commit())
+        throw EIniFileException(FFileName);
+    FChanged = false;
+}
+
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, std::int32_t value)
+{
+    if (value > 0)
+        file.WriteInteger(section, key, value);
+    else
+        file.DeleteKey(section, key);
+}
+
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, bool value)
+{
+    file.WriteFlag(section, key, value);
+}
+
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string trimmed = TrimBlanks(value);
+    if (SameName(trimmed, "none"))
+        file.DeleteKey(section, key);
+    else
+        file.WriteText(section, key, trimmed);
+}

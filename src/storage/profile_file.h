@@ -1,0 +1,165 @@
+#pragma once
+// One INI profile file, read once when the object is made and written back atomically by
+// Flush. Texts are bytes (Windows-1251) and pass through unchanged.
+//
+// Reading follows the Windows profile functions, so that files written or hand-edited on
+// Windows read the same here:
+//  - CRLF, LF and CR line ends; a UTF-8 byte-order mark at the start is ignored (and kept);
+//  - blank lines are ignored; spaces and tabs around names, "=" and values are dropped;
+//  - "[name]" opens a section (the name runs to the last "]" when the line ends in one,
+//    otherwise to the first); a line starting with ";" is a comment ("#" is not);
+//  - "key=value": the key is the text before the first "=", the value all after it, with no
+//    inline comments; a value of two or more bytes that starts and ends with the same quote
+//    (' or ") loses that one pair; "key=" is present with an empty value; a line without
+//    "=" is no key;
+//  - section and key names match case-blind over Latin and Cyrillic letters (SameText);
+//    where a name stands twice, reads and writes reach the first.
+//
+// Writing keeps everything else of the file as it was: unknown sections and keys, comments,
+// blank lines, their order and the file's line ends. A changed key is rewritten in place, a
+// new key goes after the last key of its section, a new section at the end of the file. A
+// new file gets CRLF line ends. A value that the reading rules would alter (blanks at either
+// end, or a quote at both ends) is written in quotes, so that it reads back unchanged.
+//
+// Writes are gathered in memory and reach the disk only through Flush, in one atomic
+// replacement of the file. The destructor does not write: whatever was not flushed is
+// dropped, so that a save that stopped half way leaves the file as it was.
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Raised when a profile file cannot be written. what() is UTF-8:
+// "Unable to write to <full path>", with the path in the platform's separators.
+class EIniFileException : public std::runtime_error {
+public:
+    explicit EIniFileException(const QString &fullPath);
+    const QString &FileName() const { return FFileName; }
+
+private:
+    QString FFileName;
+};
+
+class TProfileFile {
+public:
+    // A value is read through a buffer of this many bytes, its terminating zero included.
+    static constexpr std::size_t ValueBufferSize = 2048;
+    // The section names of a file, and the key names of a section, are listed through one
+    // buffer of this many bytes: each name and a zero byte, and one more zero at the end.
+    static constexpr std::size_t NameListBufferSize = 16384;
+
+    // Reads the file at `path` now. A file that is missing or cannot be read is empty.
+    explicit TProfileFile(const QString &path);
+    ~TProfileFile() = default;
+    TProfileFile(const TProfileFile &) = delete;
+    TProfileFile &operator=(const TProfileFile &) = delete;
+
+    // The absolute path, with '/' separators.
+    const QString &FileName() const { return FFileName; }
+
+    // Section and key names are taken without spaces or tabs at either end in every
+    // operation below, as the file reads them.
+
+    // The key's value cut to 2047 bytes; `fallback` when the key is absent, the empty text
+    // when it is present and empty.
+    std::string ReadText(std::string_view section, std::string_view key, std::string_view fallback) const;
+    // ReadText with an empty fallback, then the integer text rule with `fallback`.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
+    // ReadInteger with 1 or 0 as the fallback; true when the result is not 0.
+    bool ReadFlag(std::string_view section, std::string_view key, bool fallback) const;
+
+    // Names in file order, duplicates kept. Listing stops at the first name that does not fit
+    // whole into the name-list buffer: a name is never listed cut short.
+    std::vector<std::string> ListSections() const;
+    std::vector<std::string> ListKeys(std::string_view section) const;
+    // "key=value" for each name that ListKeys gives, the value as ReadText gives it.
+    std::vector<std::string> ListLines(std::string_view section) const;
+
+    // The key takes the value; the section and the key are made when missing. Throws
+    // std::invalid_argument for a text that one line cannot hold (CR, LF or NUL), and for a
+    // key name that cannot be read back as written (empty, with "=", or starting with ";"
+    // or "[" once blanks are dropped).
+    void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    // Decimal, "-" before a negative number, no leading zeros or grouping.
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // "1" or "0".
+    void WriteFlag(std::string_view section, std::string_view key, bool value);
+
+    // Removes the key, and any later key of the same name in that section, which would
+    // otherwise come to light. Nothing happens when there is no such key.
+    void DeleteKey(std::string_view section, std::string_view key);
+    // Removes every section of that name with all its keys.
+    void EraseSection(std::string_view section);
+    // Removes the section at `position` of the file as it was read (0-based, in file order,
+    // whatever was erased or added since). Lets a caller remove one of several sections
+    // that share a name. Out-of-range positions and sections already erased are ignored.
+    void EraseSectionAt(std::size_t position);
+
+    // Writes the file out if anything changed since it was read or last flushed: the whole
+    // content goes to a temporary file in the same folder, is synced, and replaces the
+    // file. Throws EIniFileException when that fails; the file is then as it was.
+    void Flush();
+
+private:
+    struct TLine {
+        std::string Text;      // as in the file, without its line end
+        std::string Eol;       // "\r\n", "\n", "\r", or "" for a last line without one
+        bool IsKey = false;
+        std::string Key;       // for key lines: name and value as they read
+        std::string Value;
+        bool Deleted = false;
+    };
+    using TLines = std::list<TLine>;
+    struct TSection {
+        std::string Name;
+        TLines Lines;          // the header line first (none for the part before any section)
+        std::unordered_map<std::string, TLines::iterator> KeyIndex; // folded name -> first
+        TLines::iterator LastKey; // new keys go after this line
+        bool Erased = false;
+    };
+
+    void Parse(std::string_view content);
+    void AddLine(std::string_view text, std::string_view eol);
+    TSection *FindSection(std::string_view section);
+    const TSection *FindSection(std::string_view section) const;
+    const TLine *FindKey(std::string_view section, std::string_view key) const;
+    TSection &SectionForWriting(std::string_view section);
+    std::string Serialize() const;
+
+    QString FFileName;
+    bool FHasBom = false;
+    std::string FEol = "\r\n";               // line end for new lines
+    std::deque<TSection> FSections;          // [0] holds the lines before the first section
+    std::size_t FSectionsRead = 0;           // sections that came from the file
+    std::unordered_map<std::string, std::vector<std::size_t>> FSectionIndex; // folded name
+    bool FChanged = false;
+};
+
+// The value writer of the catalogue save: the value's kind decides.
+//  - integer: written when greater than 0, otherwise the key is removed;
+//  - flag: always written, "1" or "0";
+//  - text: trimmed of bytes 0-32 at both ends; removed when that is "none" in any case of
+//    its Latin letters, otherwise written (an empty text leaves the key present and empty).
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, std::int32_t value);
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, bool value);
+void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, std::string_view value);
+inline void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key,
+                          const std::string &value)
+{
+    WriteIniValue(file, section, key, std::string_view(value));
+}
+inline void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, const char *value)
+{
+    WriteIniValue(file, section, key, std::string_view(value));
+}
+// Any other type (a character, a wider integer, a double) is a mistake: refuse it rather
+// than let it convert silently to a flag or an integer.
+template <class T>
+void WriteIniValue(TProfileFile &, std::string_view, std::string_view, T) = delete;

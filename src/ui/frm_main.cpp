@@ -1,0 +1,516 @@
+#include "ui/frm_main.h"
+
+#include "model/calculation.h"
+#include "model/catalogue.h"
+#include "model/cp1251.h"
+#include "render/fonts.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr QSize ClientSize(440, 264);
+constexpr QPoint OpenPosition(421, 180);
+constexpr int CorpsRowHeight = 21;
+
+const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
+
+// A radio button shows its caption verbatim: "&" in a reward name is no access key.
+void SetCaption(QAbstractButton *button, const QString &text)
+{
+    button->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QString CaptionOf(const QAbstractButton *button)
+{
+    return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QString Decimal(std::int32_t value)
+{
+    return QString::number(value);
+}
+
+// Drawing of the whole window is suspended while the guard lives, and resumed (with one
+// repaint) when it goes, also when a handler leaves by an error.
+class TDrawingSuspended {
+public:
+    explicit TDrawingSuspended(QWidget *window) : FWindow(window), FWasEnabled(window->updatesEnabled())
+    {
+        FWindow->setUpdatesEnabled(false);
+    }
+    ~TDrawingSuspended() { FWindow->setUpdatesEnabled(FWasEnabled); }
+    TDrawingSuspended(const TDrawingSuspended &) = delete;
+    TDrawingSuspended &operator=(const TDrawingSuspended &) = delete;
+
+private:
+    QWidget *FWindow;
+    bool FWasEnabled;
+};
+
+} // namespace
+
+TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent),
+      FCatalogue(catalogue),
+      FFolder(programFolder),
+      FIconCache(programFolder),
+      FContext{programFolder, catalogue, FIconCache, FView, QColor()},
+      FAnchors(ClientSize)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(Caption);
+    setFont(ArialFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+    FContext.WindowColour = WindowColour();
+
+    CreateControls();
+    CreateMenu();
+
+    resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
+    move(OpenPosition);
+
+    FormCreate(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    FormDestroy(this);
+}
+
+QColor TfrmMain::WindowColour() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void TfrmMain::CreateControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    const QColor face = WindowColour();
+    const auto faceColoured = [face](QWidget *w) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, face);
+        w->setPalette(p);
+    };
+    enum : int { L = TAnchors::Left, T = TAnchors::Top, R = TAnchors::Right, B = TAnchors::Bottom };
+    const auto place = [this](QWidget *w, const char *name, QRect design, int edges) {
+        w->setObjectName(QLatin1String(name));
+        FAnchors.Place(w, design, edges);
+    };
+    const auto label = [&](const char *name, const QString &text, QRect design) {
+        auto *l = new TLabel(text, client);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(l, name, design, T | R);
+        return l;
+    };
+    const auto edit = [&](const char *name, QRect design, Qt::FocusPolicy focus, bool readOnly) {
+        auto *e = new QLineEdit(client);
+        e->setFocusPolicy(focus);
+        e->setReadOnly(readOnly);
+        faceColoured(e);
+        place(e, name, design, T | R);
+        return e;
+    };
+    const auto bevel = [&](const char *name, QRect design, int edges) {
+        auto *b = new TBevel(client);
+        place(b, name, design, edges);
+        return b;
+    };
+    const auto image = [&](const char *name, QRect design) {
+        auto *i = new TImage(client);
+        place(i, name, design, T | R);
+        return i;
+    };
+
+    CorpsList = new TListBox(client);
+    CorpsList->setFont(TerminalFont());
+    CorpsList->setFocusPolicy(Qt::StrongFocus);
+    faceColoured(CorpsList);
+    place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
+
+    Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
+    CorpsCount = edit("CorpsCount", QRect(184, 24, 121, 22), Qt::StrongFocus, false);
+    Label3 = label("Label3", QStringLiteral("Цена всходов"), QRect(312, 8, 72, 14));
+    CorpsCost = edit("CorpsCost", QRect(312, 24, 121, 22), Qt::ClickFocus, false);
+    Label2 = label("Label2", QStringLiteral("Тип награды"), QRect(184, 56, 63, 14));
+    Label4 = label("Label4", QStringLiteral("Цена"), QRect(376, 56, 25, 14));
+
+    reward1bevel = bevel("reward1bevel", QRect(184, 72, 16, 16), T | R);
+    Reward1Icon = image("Reward1Icon", QRect(185, 73, 14, 14));
+    Reward1 = new TRadioButton(client);
+    place(Reward1, "Reward1", QRect(208, 72, 161, 17), T | R);
+    Reward1Cost = edit("Reward1Cost", QRect(376, 72, 57, 22), Qt::ClickFocus, false);
+
+    reward2bevel = bevel("reward2bevel", QRect(184, 96, 16, 16), T | R);
+    Reward2Icon = image("Reward2Icon", QRect(185, 97, 14, 14));
+    Reward2 = new TRadioButton(client);
+    place(Reward2, "Reward2", QRect(208, 96, 161, 17), T | R);
+    Reward2Cost = edit("Reward2Cost", QRect(376, 96, 57, 22), Qt::ClickFocus, false);
+
+    RewardCountLabel = label("RewardCountLabel", QStringLiteral("Количество материала при вознаграждении"),
+                             QRect(184, 128, 229, 14));
+    rewardcountbewel = bevel("rewardcountbewel", QRect(183, 143, 34, 34), T | R);
+    RewardIcon = image("RewardIcon", QRect(184, 144, 32, 32));
+    RewardCount = edit("RewardCount", QRect(224, 152, 177, 22), Qt::ClickFocus, true);
+
+    CorpsOptimalLabel = label("CorpsOptimalLabel", QStringLiteral("Рекомендуемое кол-во всходов для сдачи"),
+                              QRect(184, 184, 219, 14));
+    corpsimgbevel = bevel("corpsimgbevel", QRect(183, 199, 34, 34), T | R);
+    CorpsIcon = image("CorpsIcon", QRect(184, 200, 32, 32));
+    CorpsOptimal = edit("CorpsOptimal", QRect(224, 208, 177, 22), Qt::ClickFocus, true);
+
+    Calculate = new QPushButton(QStringLiteral("C"), client);
+    Calculate->setFont(ArialFont(true));
+    Calculate->setFocusPolicy(Qt::StrongFocus);
+    Calculate->setAutoDefault(false);
+    place(Calculate, "Calculate", QRect(408, 152, 25, 81), T | R);
+
+    Bevel1 = bevel("Bevel1", QRect(8, 240, 425, 17), L | R | B);
+    Gauge = new TGauge(client);
+    // Kept inside its frame Bevel1 when the window is resized.
+    place(Gauge, "Gauge", QRect(10, 242, 421, 13), L | R | B);
+    Gauge->hide();
+
+    // Tab order: the list, the count, the checked radio button (the only one that is a tab
+    // stop), the button. The price edits and the results are reached by clicking.
+    setTabOrder(CorpsList, CorpsCount);
+    setTabOrder(CorpsCount, Reward1);
+    setTabOrder(Reward1, Reward2);
+    setTabOrder(Reward2, Calculate);
+
+    connect(CorpsList, &TListBox::Click, this, [this] { CorpsListClick(CorpsList); });
+    for (QLineEdit *e : {CorpsCount, CorpsCost, Reward1Cost, Reward2Cost})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { EditChange(e); });
+    for (TRadioButton *r : {Reward1, Reward2})
+        connect(r, &TRadioButton::Click, this, [this, r] { RewardClick(r); });
+    connect(Calculate, &QPushButton::clicked, this, [this] { CalculateClick(Calculate); });
+}
+
+void TfrmMain::CreateMenu()
+{
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+    const auto menu = [this](const char *name, const QString &caption) {
+        QMenu *m = MainMenu->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    enum TItemKind { Command, AutoCheck };
+    const auto item = [](QMenu *in, const char *name, const QString &caption, bool enabled,
+                             TItemKind kind = Command, bool checked = false) {
+        QAction *a = in->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        a->setCheckable(kind == AutoCheck || checked);
+        a->setChecked(checked);
+        return a;
+    };
+    const auto separator = [](QMenu *in, const char *name) {
+        QAction *a = in->addSeparator();
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+
+    mFile = menu("mFile", QStringLiteral("&Файл"));
+    mLoad = item(mFile, "mLoad", QStringLiteral("&Загрузить"), true);
+    mSave = item(mFile, "mSave", QStringLiteral("&Сохранить"), true);
+    N2 = separator(mFile, "N2");
+    mExit = item(mFile, "mExit", QStringLiteral("&Выход"), true);
+
+    mEdit = menu("mEdit", QStringLiteral("&Изменить"));
+    mCorps = item(mEdit, "mCorps", QStringLiteral("&Плоды"), true);
+    mRewards = item(mEdit, "mRewards", QStringLiteral("&Награда"), true);
+    N1 = separator(mEdit, "N1");
+    mAutoSave = item(mEdit, "mAutoSave", QStringLiteral("&Автосохранение"), false, AutoCheck);
+
+    View1 = menu("View1", QStringLiteral("&Вид"));
+    mLevel = item(View1, "mLevel", QStringLiteral("Уровень"), true, AutoCheck, FView.mLevel);
+    mCost = item(View1, "mCost", QStringLiteral("Стоимость"), true, AutoCheck, FView.mCost);
+    N3 = separator(View1, "N3");
+    mCorpCost = item(View1, "mCorpCost", QStringLiteral("Стоимость семян"), false, AutoCheck);
+    mTownSem = item(View1, "mTownSem", QStringLiteral("Города"), false, AutoCheck);
+    mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), false, AutoCheck, FView.mStyle);
+    mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), false, AutoCheck, FView.mCostColor);
+    mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
+
+    mSort = menu("mSort", QStringLiteral("&Сортировать"));
+    mSortLevel = item(mSort, "mSortLevel", QStringLiteral("По уровню"), false, Command, true);
+    mSortName = item(mSort, "mSortName", QStringLiteral("По названию"), false);
+    mSortCost = item(mSort, "mSortCost", QStringLiteral("По цене"), false);
+
+    mHelp = menu("mHelp", QStringLiteral("&Информация"));
+    m1 = item(mHelp, "m1", QStringLiteral("&Общие сведения"), false);
+    m2 = item(mHelp, "m2", QStringLiteral("&Лучшие места"), false);
+    m3 = item(mHelp, "m3", QStringLiteral("&Лучшие монстры"), false);
+    m4 = item(mHelp, "m4", QStringLiteral("&Как сдать плоды"), false);
+    m5 = item(mHelp, "m5", QStringLiteral("&Закрытая информация"), false);
+    N4 = separator(mHelp, "N4");
+    mAbout = item(mHelp, "mAbout", QStringLiteral("&О программе"), false);
+
+    connect(mLoad, &QAction::triggered, this, [this] { mLoadClick(mLoad); });
+    connect(mSave, &QAction::triggered, this, [this] { mSaveClick(mSave); });
+    connect(mExit, &QAction::triggered, this, &QWidget::close);
+    connect(mCorps, &QAction::triggered, this, [this] { mCorpsClick(mCorps); });
+    connect(mRewards, &QAction::triggered, this, [this] { mRewardsClick(mRewards); });
+    for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
+        connect(a, &QAction::triggered, this, [this, a] { mViewModeChange(a); });
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        FAnchors.Apply(centralWidget()->size());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::SetEditors(QDialog *corps, QDialog *rewards)
+{
+    FCorpsEditor = corps;
+    FRewardsEditor = rewards;
+}
+
+int TfrmMain::FindCorps(const std::string &name) const
+{
+    return FCatalogue.FindCorps(name);
+}
+
+int TfrmMain::FindReward(const std::string &name) const
+{
+    return FCatalogue.FindReward(name);
+}
+
+void TfrmMain::ResetControls()
+{
+    const QColor colour = WindowColour();
+    CorpsList->SetItems({});
+    CorpsCount->clear();
+    CorpsCost->clear();
+    SetCaption(Reward1, QString());
+    Reward1->SetChecked(false);
+    SetCaption(Reward2, QString());
+    Reward2->SetChecked(false);
+    ClearImage(*Reward1Icon, colour);
+    ClearImage(*Reward2Icon, colour);
+    ClearImage(*RewardIcon, colour);
+    ClearImage(*CorpsIcon, colour);
+    // Clearing the inputs may have written the data-error text; the results go last.
+    Reward1Cost->clear();
+    Reward2Cost->clear();
+    RewardCount->clear();
+    CorpsOptimal->clear();
+}
+
+void TfrmMain::FormCreate(QObject *)
+{
+    ResetControls();
+    FIconCache.Reset();
+
+    // The empty window is painted before any file is read.
+    show();
+    raise();
+    activateWindow();
+    QCoreApplication::processEvents();
+
+    // The Links section of the link file is read here.
+
+    const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
+    if (!names.empty()) {
+        QStringList rows;
+        rows.reserve(static_cast<qsizetype>(names.size()));
+        for (const std::string &name : names)
+            rows << FromCp1251(name);
+        CorpsList->SetItems(rows);
+    }
+}
+
+void TfrmMain::FormDestroy(QObject *)
+{
+    FIconCache.Reset();
+}
+
+void TfrmMain::RefreshCorpsList()
+{
+    const TDrawingSuspended suspended(this);
+    const int row = CorpsList->SelectedRow();
+    ResetControls();
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(FCatalogue.CorpsData.size()));
+    for (const TCorps &c : FCatalogue.CorpsData)
+        rows << FromCp1251(c.Name);
+    CorpsList->SetItems(rows);
+    CorpsList->SelectRow(row);
+    CorpsList->setFocus();
+    CorpsListClick(CorpsList);
+}
+
+void TfrmMain::CorpsListClick(QObject *Sender)
+{
+    auto *list = qobject_cast<TListBox *>(Sender);
+    if (!list || list->SelectedRow() < 0)
+        return;
+    const int index = FCatalogue.FindCorps(ToCp1251(list->SelectedText()));
+    if (index < 0)
+        return;
+    // A copy: the handlers raised below must not see the record move under them.
+    const TCorps crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
+
+    if (const QImage *icon = FIconCache.GetIcon(crop.Icon))
+        CorpsIcon->SetPicture(*icon);
+    else
+        CorpsIcon->Clear();
+    CorpsCost->setText(Decimal(crop.Cost));
+
+    bool found1 = false;
+    bool found2 = false;
+    ShowReward(crop.Reward1, !crop.RewardType, Reward1Icon, Reward1Cost, Reward1, found1);
+    ShowReward(crop.Reward2, crop.RewardType, Reward2Icon, Reward2Cost, Reward2, found2);
+    if (!(crop.RewardType ? found2 : found1))
+        ClearImage(*RewardIcon, WindowColour());
+}
+
+void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
+                          QLineEdit *cost, TRadioButton *radio, bool &found)
+{
+    const int index = FCatalogue.FindReward(rewardName);
+    found = index >= 0;
+    if (!found) {
+        ClearImage(*smallIcon, WindowColour());
+        SetCaption(radio, QString());
+        radio->SetChecked(false);
+        cost->clear();
+        return;
+    }
+    const TReward reward = FCatalogue.RewardData[static_cast<std::size_t>(index)];
+    const std::optional<QImage> scaled = FIconCache.GetScaledIcon(reward.Icon, smallIcon->width());
+    smallIcon->SetPicture(scaled ? *scaled : QImage());
+    cost->setText(Decimal(reward.Cost));
+    SetCaption(radio, QLatin1Char(' ') + FromCp1251(rewardName));
+    radio->SetChecked(preferred);
+    if (preferred) {
+        const QImage *icon = FIconCache.GetIcon(reward.Icon);
+        RewardIcon->SetPicture(icon ? *icon : QImage());
+    }
+}
+
+void TfrmMain::RewardClick(QObject *Sender)
+{
+    auto *sender = qobject_cast<TRadioButton *>(Sender);
+    if (sender && CaptionOf(sender).trimmed().isEmpty())
+        sender->SetChecked(false);
+
+    int index = -1;
+    if (Reward1->isChecked())
+        index = FCatalogue.FindReward(ToCp1251(CaptionOf(Reward1)));
+    if (Reward2->isChecked())
+        index = FCatalogue.FindReward(ToCp1251(CaptionOf(Reward2)));
+
+    const QImage *icon = nullptr;
+    if (index >= 0)
+        icon = FIconCache.GetIcon(FCatalogue.RewardData[static_cast<std::size_t>(index)].Icon);
+    if (icon)
+        RewardIcon->SetPicture(*icon);
+    else if (index >= 0)
+        RewardIcon->Clear();
+    else
+        ClearImage(*RewardIcon, WindowColour());
+    Recalculate();
+}
+
+void TfrmMain::EditChange(QObject *)
+{
+    Recalculate();
+}
+
+void TfrmMain::CalculateClick(QObject *)
+{
+    Recalculate();
+}
+
+void TfrmMain::Recalculate()
+{
+    const std::string count = ToCp1251(CorpsCount->text());
+    const std::string cropPrice = ToCp1251(CorpsCost->text());
+    const std::string rewardPrice = ToCp1251(Reward1->isChecked() ? Reward1Cost->text() : Reward2Cost->text());
+    const TCalcResult result = CalculateReward(count, cropPrice, rewardPrice);
+    RewardCount->setText(FromCp1251(result.RewardCount));
+    CorpsOptimal->setText(FromCp1251(result.CorpsOptimal));
+}
+
+void TfrmMain::mViewModeChange(QObject *)
+{
+    FView.mLevel = mLevel->isChecked();
+    FView.mCost = mCost->isChecked();
+    FView.mStyle = mStyle->isChecked();
+    FView.mCostColor = mCostColor->isChecked();
+    CorpsList->viewport()->repaint();
+}
+
+void TfrmMain::mLoadClick(QObject *Sender)
+{
+    FormCreate(Sender);
+}
+
+void TfrmMain::mSaveClick(QObject *)
+{
+    try {
+        SaveCatalogue(FCatalogue, FFolder, *this);
+    } catch (...) {
+        // A refused write must not leave the gauge standing.
+        EndProgress();
+        throw;
+    }
+}
+
+void TfrmMain::ShowEditor(QDialog *editor)
+{
+    if (!editor)
+        return;
+    editor->exec();
+    RefreshCorpsList();
+}
+
+void TfrmMain::mCorpsClick(QObject *)
+{
+    ShowEditor(FCorpsEditor);
+}
+
+void TfrmMain::mRewardsClick(QObject *)
+{
+    ShowEditor(FRewardsEditor);
+}
+
+void TfrmMain::BeginProgress(std::int32_t count)
+{
+    Gauge->SetProgress(0);
+    Gauge->SetMaxValue(count);
+    Gauge->show();
+    Gauge->repaint();
+}
+
+void TfrmMain::StepProgress()
+{
+    Gauge->AddProgress(1);
+    Gauge->repaint();
+}
+
+void TfrmMain::EndProgress()
+{
+    Gauge->hide();
+    Gauge->SetProgress(0);
+}

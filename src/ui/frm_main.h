@@ -1,0 +1,137 @@
+#pragma once
+// The main window. The catalogue files (corps.cfg, rewards.cfg in the program's folder) are
+// read by FormCreate into the program's TCatalogue, and the crop names become the rows of
+// CorpsList. Picking a row shows that crop's price, its two rewards with their prices and
+// icons, and checks the reward the crop prefers. The four input edits and the checked reward
+// are the inputs of Recalculate, which writes the two results after every change. The window
+// owns the icon store and the View marks that every list row reads when it is drawn; the editor
+// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back;
+// Load throws away every change and reads the files again. The gauge shows the progress of
+// both.
+//
+// What the window shows is its state: the selected crop is the selected row of CorpsList, the
+// chosen reward the checked radio button, the inputs and results the texts of the edits.
+
+#include "render/icon_store.h"
+#include "render/image_box.h"
+#include "render/view_settings.h"
+#include "storage/catalogue_files.h"
+#include "ui/controls.h"
+#include "ui/gauge.h"
+#include "ui/program_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QDialog;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TCatalogue;
+
+class TfrmMain : public QMainWindow, public TProgressSink {
+    Q_OBJECT
+public:
+    // `catalogue` is the program's and outlives the window; `programFolder` holds the
+    // catalogue files and the icon folders. The window shows itself and loads the catalogue
+    // (FormCreate) before the constructor returns.
+    TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The editor dialogs shown by the Edit menu. The window does not own them; either may be
+    // null, and its menu item then does nothing.
+    void SetEditors(QDialog *corps, QDialog *rewards);
+
+    // What the editor dialogs use of the window.
+    TProgramContext &Context() { return FContext; }
+    const QString &Folder() const { return FFolder; }
+    TCatalogue &Catalogue() { return FCatalogue; }
+    TIconStore &IconCache() { return FIconCache; }
+    const TViewSettings &ViewSettings() const { return FView; }
+    QColor WindowColour() const;
+    int FindCorps(const std::string &name) const;
+    int FindReward(const std::string &name) const;
+
+    // Handlers; the sender is the control that raised the event.
+    void FormCreate(QObject *Sender);
+    void FormDestroy(QObject *Sender);
+    void RefreshCorpsList();
+    void CorpsListClick(QObject *Sender);
+    void RewardClick(QObject *Sender);
+    void EditChange(QObject *Sender);
+    void CalculateClick(QObject *Sender);
+    void Recalculate();
+    void mViewModeChange(QObject *Sender);
+    void mLoadClick(QObject *Sender);
+    void mSaveClick(QObject *Sender);
+    void mCorpsClick(QObject *Sender);
+    void mRewardsClick(QObject *Sender);
+
+    // The gauge, as the progress sink of LoadCatalogue and SaveCatalogue.
+    void BeginProgress(std::int32_t count) override;
+    void StepProgress() override;
+    void EndProgress() override;
+
+    // Controls, in reading order.
+    TListBox *CorpsList;
+    TLabel *Label1;
+    QLineEdit *CorpsCount;
+    TLabel *Label3;
+    QLineEdit *CorpsCost;
+    TLabel *Label2;
+    TLabel *Label4;
+    TBevel *reward1bevel;
+    TImage *Reward1Icon;
+    TRadioButton *Reward1;
+    QLineEdit *Reward1Cost;
+    TBevel *reward2bevel;
+    TImage *Reward2Icon;
+    TRadioButton *Reward2;
+    QLineEdit *Reward2Cost;
+    TLabel *RewardCountLabel;
+    TBevel *rewardcountbewel;
+    TImage *RewardIcon;
+    QLineEdit *RewardCount;
+    TLabel *CorpsOptimalLabel;
+    TBevel *corpsimgbevel;
+    TImage *CorpsIcon;
+    QLineEdit *CorpsOptimal;
+    QPushButton *Calculate;
+    TBevel *Bevel1;
+    TGauge *Gauge;
+
+    // The menu bar and its items, in menu order.
+    QMenuBar *MainMenu;
+    QMenu *mFile;
+    QAction *mLoad, *mSave, *N2, *mExit;
+    QMenu *mEdit;
+    QAction *mCorps, *mRewards, *N1, *mAutoSave;
+    QMenu *View1;
+    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor;
+    QMenu *mSort;
+    QAction *mSortLevel, *mSortName, *mSortCost;
+    QMenu *mHelp;
+    QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ResetControls();
+    void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
+                    QLineEdit *cost, TRadioButton *radio, bool &found);
+    void ShowEditor(QDialog *editor);
+
+    TCatalogue &FCatalogue;
+    QString FFolder;
+    TIconStore FIconCache;
+    TViewSettings FView;
+    TProgramContext FContext;
+    TAnchors FAnchors;
+    QPointer<QDialog> FCorpsEditor;
+    QPointer<QDialog> FRewardsEditor;
+};

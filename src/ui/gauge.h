@@ -1,0 +1,29 @@
+#pragma once
+// A horizontal progress gauge: a navy bar over the window's face colour, no border, and the
+// whole percentage centred in bold Arial. It is repainted only when asked; the main window
+// asks at every step, since loads and saves run inside one handler without the event loop.
+
+#include <QWidget>
+#include <cstdint>
+
+class TGauge : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGauge(QWidget *parent = nullptr);
+
+    // The maximum is kept at least 1; the progress is held within 0..maximum.
+    void SetMaxValue(std::int32_t value);
+    void SetProgress(std::int32_t value);
+    void AddProgress(std::int32_t delta);
+
+    std::int32_t MaxValue() const { return FMaxValue; }
+    std::int32_t Progress() const { return FProgress; }
+    int PercentDone() const;   // 100 * progress / maximum, rounded down
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    std::int32_t FMaxValue = 100;
+    std::int32_t FProgress = 0;
+};

@@ -8,7 +8,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
+#include <cstdio>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -19,37 +24,84 @@ bool IsSafeIconName(const std::string &name)
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
 }
 
-// Collects what Qt's message handler receives while it is installed. libpng reports why a file
-// failed only through a warning ("libpng error: IDAT: CRC error"); the reader's own error text
-// is a generic "Unable to read image data". Messages of other origins are passed on.
+constexpr QLatin1StringView kLibpngError("libpng error: ");
+constexpr QLatin1StringView kLibpngWarning("libpng warning: ");
+
+// Collects libpng's own words while a file is decoded. Qt's reader only says "Unable to read
+// image data"; libpng says why ("IDAT: CRC error"). Qt hands libpng no error callback, so
+// libpng writes its errors to the standard error stream itself; some Qt builds route them
+// through the message handler instead. Both are watched. The stream is redirected to a
+// temporary file for the duration, and whatever was not libpng's is written back afterwards.
+// Decoding runs on the user-interface thread only.
 class TDecoderMessages {
 public:
     TDecoderMessages() : FPrevious(qInstallMessageHandler(&TDecoderMessages::Handle))
     {
         FActive = this;
+#ifdef Q_OS_UNIX
+        std::fflush(stderr);
+        FCapture = std::tmpfile();
+        if (FCapture != nullptr) {
+            FSavedStderr = ::dup(STDERR_FILENO);
+            if (FSavedStderr < 0 || ::dup2(::fileno(FCapture), STDERR_FILENO) < 0) {
+                if (FSavedStderr >= 0)
+                    ::close(FSavedStderr);
+                FSavedStderr = -1;
+            }
+        }
+#endif
     }
-    ~TDecoderMessages()
-    {
-        FActive = nullptr;
-        qInstallMessageHandler(FPrevious);
-    }
+
+    ~TDecoderMessages() { Finish(); }
     TDecoderMessages(const TDecoderMessages &) = delete;
     TDecoderMessages &operator=(const TDecoderMessages &) = delete;
 
-    // The first libpng error, without its "libpng error: " prefix; empty when there was none.
-    const QString &LibpngError() const { return FLibpngError; }
+    // Ends the collection; returns the first libpng error without its prefix, or nothing.
+    QString Finish()
+    {
+        if (FActive == this) {
+            FActive = nullptr;
+            qInstallMessageHandler(FPrevious);
+        }
+#ifdef Q_OS_UNIX
+        if (FCapture != nullptr) {
+            std::fflush(stderr);
+            if (FSavedStderr >= 0) {
+                ::dup2(FSavedStderr, STDERR_FILENO);
+                ::close(FSavedStderr);
+                FSavedStderr = -1;
+            }
+            std::rewind(FCapture);
+            std::string text;
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, FCapture)) > 0;)
+                text.append(buffer, n);
+            std::fclose(FCapture);
+            FCapture = nullptr;
+            for (const QString &line : QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!Take(line))
+                    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        }
+#endif
+        return FLibpngError;
+    }
 
 private:
+    // True when `line` is libpng's and has been taken.
+    bool Take(const QString &line)
+    {
+        if (line.startsWith(kLibpngError)) {
+            if (FLibpngError.isEmpty())
+                FLibpngError = line.mid(kLibpngError.size()).trimmed();
+            return true;
+        }
+        return line.startsWith(kLibpngWarning);
+    }
+
     static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        static const QString kError = QStringLiteral("libpng error: ");
         TDecoderMessages *self = FActive;
-        if (self != nullptr && text.startsWith(kError)) {
-            if (self->FLibpngError.isEmpty())
-                self->FLibpngError = text.mid(kError.size()).trimmed();
-            return;
-        }
-        if (self != nullptr && text.startsWith(QStringLiteral("libpng warning: ")))
+        if (self != nullptr && self->Take(text))
             return;
         if (self != nullptr && self->FPrevious != nullptr)
             self->FPrevious(type, context, text);
@@ -58,6 +110,10 @@ private:
     static inline TDecoderMessages *FActive = nullptr;
     QtMessageHandler FPrevious;
     QString FLibpngError;
+#ifdef Q_OS_UNIX
+    std::FILE *FCapture = nullptr;
+    int FSavedStderr = -1;
+#endif
 };
 
 [[noreturn]] void RaiseImageError(const QString &reason)
@@ -69,6 +125,9 @@ private:
 // decoded, so a hostile header cannot make the reader allocate gigabytes.
 QImage DecodePng(const QString &path)
 {
+    // libpng may already give up while the header is read, so the messages are collected
+    // from the start.
+    TDecoderMessages messages;
     QImageReader reader(path, "png");
     // The file is a PNG by its name; another format under that name is an error.
     reader.setAutoDetectImageFormat(false);
@@ -79,13 +138,8 @@ QImage DecodePng(const QString &path)
                             .arg(declared.width())
                             .arg(declared.height())
                             .arg(TIconStore::kMaxIconSide));
-    QImage image;
-    QString libpngError;
-    {
-        TDecoderMessages messages;
-        image = reader.read();
-        libpngError = messages.LibpngError();
-    }
+    const QImage image = reader.read();
+    const QString libpngError = messages.Finish();
     if (image.isNull())
         RaiseImageError(libpngError.isEmpty() ? reader.errorString() : libpngError);
     return image;

@@ -11,29 +11,34 @@ struct TTap {
     std::uint32_t Weight;
 };
 
-// For each target index along one axis, the source pixels it takes and their weights. The
-// weights of every target add up to the returned divisor.
+// For each target index along one axis, the source pixels it takes and their weights: the taps
+// of target j are Taps[First[j]] up to Taps[First[j + 1]]. The weights of every target add up
+// to Divisor.
 struct TAxis {
-    std::vector<std::vector<TTap>> Taps;
+    std::vector<TTap> Taps;
+    std::vector<int> First;
     std::uint32_t Divisor = 1;
 };
 
 TAxis MakeAxis(int source, int target)
 {
     TAxis axis;
-    axis.Taps.resize(target);
+    axis.First.reserve(target + 1);
     if (target >= source) {
         // Growing (or equal): the source pixel under the target's centre.
         for (int j = 0; j < target; ++j) {
+            axis.First.push_back(static_cast<int>(axis.Taps.size()));
             const auto s = static_cast<int>((2LL * j + 1) * source / (2LL * target));
-            axis.Taps[j].push_back({s, 1});
+            axis.Taps.push_back({s, 1});
         }
+        axis.First.push_back(static_cast<int>(axis.Taps.size()));
         return axis;
     }
     // Shrinking: measured in units of 1/target source pixel, source pixel i spans
     // [i * target, (i + 1) * target) and target pixel j spans [j * source, (j + 1) * source).
     axis.Divisor = static_cast<std::uint32_t>(source);
     for (int j = 0; j < target; ++j) {
+        axis.First.push_back(static_cast<int>(axis.Taps.size()));
         const long long from = static_cast<long long>(j) * source;
         const long long to = from + source;
         for (auto i = static_cast<int>(from / target); i < source; ++i) {
@@ -42,9 +47,10 @@ TAxis MakeAxis(int source, int target)
                 break;
             const long long overlap = std::min(to, pixelFrom + target) - std::max(from, pixelFrom);
             if (overlap > 0)
-                axis.Taps[j].push_back({i, static_cast<std::uint32_t>(overlap)});
+                axis.Taps.push_back({i, static_cast<std::uint32_t>(overlap)});
         }
     }
+    axis.First.push_back(static_cast<int>(axis.Taps.size()));
     return axis;
 }
 
@@ -54,8 +60,10 @@ QImage BoxResample(const QImage &source, int width, int height)
 {
     if (source.isNull() || width < 1 || height < 1)
         return QImage();
-    // RGB32 keeps each pixel's stored colour and drops alpha without compositing.
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    // Both formats hold 0xAARRGGBB with the stored colour; alpha is simply not read. Other
+    // formats go to RGB32, which keeps each pixel's stored colour without compositing.
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? source : source.convertToFormat(QImage::Format_RGB32);
     const int sw = rgb.width();
     const int sh = rgb.height();
     const TAxis cols = MakeAxis(sw, width);
@@ -69,7 +77,8 @@ QImage BoxResample(const QImage &source, int width, int height)
         std::uint64_t *out = &across[static_cast<std::size_t>(y) * width * 3];
         for (int x = 0; x < width; ++x) {
             std::uint64_t r = 0, g = 0, b = 0;
-            for (const TTap &t : cols.Taps[x]) {
+            for (int k = cols.First[x]; k < cols.First[x + 1]; ++k) {
+                const TTap &t = cols.Taps[k];
                 const QRgb p = line[t.Source];
                 r += std::uint64_t(qRed(p)) * t.Weight;
                 g += std::uint64_t(qGreen(p)) * t.Weight;
@@ -86,13 +95,13 @@ QImage BoxResample(const QImage &source, int width, int height)
     const std::uint64_t divisor = std::uint64_t(cols.Divisor) * rows.Divisor;
     for (int y = 0; y < height; ++y) {
         uchar *line = result.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                std::uint64_t sum = 0;
-                for (const TTap &t : rows.Taps[y])
-                    sum += across[(static_cast<std::size_t>(t.Source) * width + x) * 3 + c] * t.Weight;
-                line[x * 3 + c] = static_cast<uchar>((sum + divisor / 2) / divisor);
+        for (int c = 0; c < width * 3; ++c) {
+            std::uint64_t sum = 0;
+            for (int k = rows.First[y]; k < rows.First[y + 1]; ++k) {
+                const TTap &t = rows.Taps[k];
+                sum += across[static_cast<std::size_t>(t.Source) * width * 3 + c] * t.Weight;
             }
+            line[c] = static_cast<uchar>((sum + divisor / 2) / divisor);
         }
     }
     return result;

@@ -1,5 +1,9 @@
 #pragma once
 // Drawing of one list row, shared by every list and drop-down list of the program.
+//
+// Text placement: each piece of text is drawn with its top edge at the row's text top Y, so
+// its baseline lies at Y + the font's ascent. Y comes from the line height of "W" in the
+// painter's font (ascent + descent): Y = top + (H - that height) / 2 + 1.
 
 #include "render/view_settings.h"
 
@@ -16,9 +20,21 @@ struct TOwnerDrawState {
     bool Focused = false;
 };
 
-// Draws one complete row over `rect` with the painter's current brush and pen:
-// icon (row height - 2 square, from the icon store), level column, quality and name,
-// and "(" price ")". `view` decides which parts appear.
+// Draws one complete row over `rect` with the painter's current brush (the background) and
+// pen colour (the text colour): the row is filled, then the icon (row height - 2 square, from
+// GetScaledIcon, at left + 2, top + 1), the level column (FormatLevel(level, 3), level > 0 and
+// view.mLevel), the quality and name (name-first when view.mStyle and there is a quality,
+// otherwise "quality name" trimmed), and "(" price ")" right after the name (price > 0 and
+// view.mCost; coloured through DrawCostColored when view.mCostColor). Text starts at left + 2
+// without an icon and at left + H + 6 with one. Texts are Windows-1251 bytes. Any change to
+// the painter's pen is undone before returning. EImageError from the icon store passes through
+// after the background has been filled.
 void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, std::int32_t level,
                   std::int32_t price, const std::string &iconName, const std::string &quality,
                   const std::string &name, const TViewSettings &view, TIconStore &icons);
+
+// Draws FormatThousands(price) with its top at (left + x, textTop) in the colour CostColor
+// gives for the price and state.Focused (the current pen colour when it gives none), advances
+// x by the drawn width and restores the previous pen.
+void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, int textTop,
+                     std::int32_t price);

@@ -1,0 +1,193 @@
+#include "render/row_delegate.h"
+
+#include "model/catalogue.h"
+#include "model/cp1251.h"
+#include "render/label_format.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+
+TRowArguments RowArguments(TRowKind kind, const std::string &rowText, const TCatalogue &catalogue)
+{
+    TRowArguments args;
+    switch (kind) {
+    case TRowKind::MainCorps:
+    case TRowKind::EditorCorps: {
+        // The lookup takes the whole text; the quality word is split off only afterwards.
+        const int i = catalogue.FindCorps(rowText);
+        args.Name = rowText;
+        args.Quality = SplitQuality(args.Name);
+        if (i >= 0) {
+            const TCorps &corps = catalogue.CorpsData[static_cast<std::size_t>(i)];
+            args.IconName = corps.Icon;
+            args.Level = corps.Level;
+            args.Price = corps.Cost;
+        }
+        break;
+    }
+    case TRowKind::RewardDropDown:
+    case TRowKind::EditorReward: {
+        const int i = catalogue.FindReward(rowText);
+        if (i >= 0) {
+            const TReward &reward = catalogue.RewardData[static_cast<std::size_t>(i)];
+            args.IconName = reward.Icon;
+            args.Price = reward.Cost;
+            args.Name = rowText;
+        } else if (kind == TRowKind::RewardDropDown) {
+            args.Name = rowText;
+        }
+        break;
+    }
+    case TRowKind::CorpsIconDropDown:
+    case TRowKind::RewardIconDropDown:
+        args.IconName = rowText;
+        args.Name = rowText;
+        break;
+    }
+    return args;
+}
+
+int ItemHeight(TRowKind kind)
+{
+    switch (kind) {
+    case TRowKind::MainCorps:
+        return 21;
+    case TRowKind::EditorCorps:
+    case TRowKind::EditorReward:
+        return 17;
+    case TRowKind::RewardDropDown:
+    case TRowKind::CorpsIconDropDown:
+    case TRowKind::RewardIconDropDown:
+        return 14;
+    }
+    return 17;
+}
+
+namespace {
+
+// Restores the painter however the row drawing ends (an undecodable icon throws).
+class TPainterGuard {
+public:
+    explicit TPainterGuard(QPainter &painter) : FPainter(painter) { FPainter.save(); }
+    ~TPainterGuard() { FPainter.restore(); }
+    TPainterGuard(const TPainterGuard &) = delete;
+    TPainterGuard &operator=(const TPainterGuard &) = delete;
+
+private:
+    QPainter &FPainter;
+};
+
+QPalette::ColorGroup GroupOf(QStyle::State state)
+{
+    if (!(state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+} // namespace
+
+TRowDelegate::TRowDelegate(TRowKind kind, const TCatalogue &catalogue, TIconStore &icons,
+                           const TViewSettings &view, int rowHeight, QObject *parent)
+    : QStyledItemDelegate(parent), FKind(kind), FCatalogue(catalogue), FIcons(icons), FView(view),
+      FRowHeight(rowHeight)
+{
+}
+
+void TRowDelegate::DrawRow(QPainter &painter, const QRect &rect, const QString &rowText,
+                           TOwnerDrawState state, const QFont &font, const QPalette &palette,
+                           QPalette::ColorGroup group, const QWidget *widget) const
+{
+    const TRowArguments args = RowArguments(FKind, ToCp1251(rowText), FCatalogue);
+    const QBrush background = palette.brush(group, state.Selected ? QPalette::Highlight : QPalette::Base);
+    {
+        TPainterGuard guard(painter);
+        painter.setFont(font);
+        painter.setBrush(background);
+        painter.setPen(palette.color(group, state.Selected ? QPalette::HighlightedText : QPalette::Text));
+        DrawListItem(painter, rect, state, args.Level, args.Price, args.IconName, args.Quality,
+                     args.Name, FView, FIcons);
+    }
+    if (state.Focused) {
+        QStyleOptionFocusRect focus;
+        if (widget != nullptr)
+            focus.initFrom(widget);
+        focus.rect = rect;
+        // Set explicitly: some styles draw focus rectangles only after keyboard navigation.
+        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = background.color();
+        QStyle *style = widget != nullptr ? widget->style() : nullptr;
+        if (style != nullptr) {
+            TPainterGuard guard(painter);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, widget);
+        }
+    }
+}
+
+void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    const TOwnerDrawState state{(option.state & QStyle::State_Selected) != 0,
+                                (option.state & QStyle::State_HasFocus) != 0};
+    DrawRow(*painter, option.rect, index.data(Qt::DisplayRole).toString(), state, option.font,
+            option.palette, GroupOf(option.state), option.widget);
+}
+
+QSize TRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), FRowHeight);
+}
+
+void TRowDelegate::Attach(QListWidget &list)
+{
+    list.setItemDelegate(this);
+    list.setUniformItemSizes(true);
+}
+
+void TRowDelegate::Attach(QComboBox &combo)
+{
+    combo.setItemDelegate(this);
+    combo.installEventFilter(this);
+}
+
+bool TRowDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        if (auto *combo = qobject_cast<QComboBox *>(watched); combo != nullptr && !combo->isEditable()) {
+            PaintComboFace(*combo);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void TRowDelegate::PaintComboFace(QComboBox &combo) const
+{
+    QPainter painter(&combo);
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = false;
+    option.frame = combo.hasFrame();
+    option.subControls = QStyle::SC_All;
+    if (combo.view() != nullptr && combo.view()->isVisible())
+        option.state |= QStyle::State_On;
+    combo.style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &combo);
+    if (combo.currentIndex() < 0)
+        return;
+
+    // The entry is drawn as a row of the fixed height, centred in the box's text field; while
+    // the box holds the focus it is drawn selected and focused.
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    const int height = std::min(FRowHeight, field.height());
+    const QRect row(field.left(), field.top() + (field.height() - height) / 2, field.width(), height);
+    const bool focused = combo.hasFocus() && !(option.state & QStyle::State_On);
+    DrawRow(painter, row, combo.currentText(), TOwnerDrawState{focused, focused}, combo.font(),
+            combo.palette(), GroupOf(option.state), &combo);
+}

@@ -1,0 +1,79 @@
+#include "render/utils.h"
+
+#include "model/byte_text.h"
+#include "model/cp1251.h"
+#include "render/icon_store.h"
+#include "render/label_format.h"
+
+#include <QFontMetrics>
+#include <optional>
+
+namespace {
+
+constexpr int kTextIndent = 2;    // text start without an icon
+constexpr int kIconMargin = 2;    // icon's distance from the row's left edge
+constexpr int kIconGap = 6;       // text start with an icon is H + kIconGap
+constexpr int kLevelWidth = 3;    // characters of the level column
+
+// Draws `text` with its top at (left + x, textTop) and advances x by its width.
+void DrawPiece(QPainter &canvas, int &x, int left, int textTop, const QString &text)
+{
+    const QFontMetrics metrics(canvas.font());
+    canvas.drawText(QPoint(left + x, textTop + metrics.ascent()), text);
+    x += metrics.horizontalAdvance(text);
+}
+
+} // namespace
+
+void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, int textTop,
+                     std::int32_t price)
+{
+    const QPen previous = canvas.pen();
+    if (const std::optional<std::uint32_t> colour = CostColor(price, state.Focused)) {
+        QPen pen = previous;
+        pen.setColor(QColor::fromRgb(static_cast<QRgb>(*colour)));
+        canvas.setPen(pen);
+    }
+    DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatThousands(price)));
+    canvas.setPen(previous);
+}
+
+void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, std::int32_t level,
+                  std::int32_t price, const std::string &iconName, const std::string &quality,
+                  const std::string &name, const TViewSettings &view, TIconStore &icons)
+{
+    canvas.fillRect(rect, canvas.brush());
+    const int left = rect.left();
+    const int height = rect.height();
+    int x = kTextIndent;
+
+    const std::optional<QImage> icon = icons.GetScaledIcon(iconName, height - 2);
+
+    const QFontMetrics metrics(canvas.font());
+    const int textHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("W")).height();
+    const int textTop = (height - textHeight) / 2 + rect.top() + 1;
+
+    if (icon) {
+        canvas.drawImage(QPoint(left + kIconMargin, rect.top() + 1), *icon);
+        x = height + kIconGap;
+    }
+
+    if (level > 0 && view.mLevel)
+        DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatLevel(level, kLevelWidth)));
+
+    if (!quality.empty() && view.mStyle) {
+        DrawPiece(canvas, x, left, textTop, FromCp1251(name));
+        DrawPiece(canvas, x, left, textTop, FromCp1251(", " + quality));
+    } else {
+        DrawPiece(canvas, x, left, textTop, FromCp1251(TrimBlanks(quality + " " + name)));
+    }
+
+    if (price > 0 && view.mCost) {
+        DrawPiece(canvas, x, left, textTop, QStringLiteral("("));
+        if (view.mCostColor)
+            DrawCostColored(canvas, state, x, left, textTop, price);
+        else
+            DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatThousands(price)));
+        DrawPiece(canvas, x, left, textTop, QStringLiteral(")"));
+    }
+}

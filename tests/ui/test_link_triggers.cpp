@@ -1,21 +1,12 @@
-#include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "model/link_template.h"
-#include "ui/application.h"
-#include "ui/frm_main.h"
+#include "support/window_fixture.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -23,7 +14,7 @@ const QString Untouched = QStringLiteral("clipboard before the trigger");
 
 // Every template shows which control copied it and what it was filled with.
 // Reward2Icon has none.
-const char *const LinkFile = R"([Other]
+const char *const Links = R"([Other]
 CorpsList=from a section that is not read
 [Links]
 CorpsList=CorpsList|%IconName%|%ItemName%|%ItemCount%
@@ -68,6 +59,12 @@ Icon=nameless
 Cost=1
 )";
 
+// A radio button takes clicks on its round mark and caption only.
+QPoint RadioMark(QWidget *radio)
+{
+    return QPoint(6, radio->height() / 2);
+}
+
 void DoubleClick(QWidget *w, QPoint pos = QPoint())
 {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
@@ -81,12 +78,6 @@ QPoint ListPoint(TListBox *list)
     if (list->SelectedRow() >= 0)
         return list->visualItemRect(list->item(list->SelectedRow())).center();
     return QPoint(5, list->viewport()->height() - 3);
-}
-
-// On the round mark: a radio button takes clicks on its mark and caption only.
-QPoint RadioPoint(QWidget *radio)
-{
-    return QPoint(6, radio->height() / 2);
 }
 
 void TypeInto(QLineEdit *edit, const QString &text)
@@ -107,8 +98,8 @@ const std::vector<TTrigger> &Triggers()
         {"CorpsList", [](TfrmMain &w) { DoubleClick(w.CorpsList->viewport(), ListPoint(w.CorpsList)); }},
         {"CorpsIcon", [](TfrmMain &w) { DoubleClick(w.CorpsIcon); }},
         {"CorpsOptimalLabel", [](TfrmMain &w) { QTest::mouseClick(w.CorpsOptimalLabel, Qt::LeftButton); }},
-        {"Reward1", [](TfrmMain &w) { DoubleClick(w.Reward1, RadioPoint(w.Reward1)); }},
-        {"Reward2", [](TfrmMain &w) { DoubleClick(w.Reward2, RadioPoint(w.Reward2)); }},
+        {"Reward1", [](TfrmMain &w) { DoubleClick(w.Reward1, RadioMark(w.Reward1)); }},
+        {"Reward2", [](TfrmMain &w) { DoubleClick(w.Reward2, RadioMark(w.Reward2)); }},
         {"Reward1Icon", [](TfrmMain &w) { QTest::mouseClick(w.Reward1Icon, Qt::LeftButton); }},
         {"Reward2Icon", [](TfrmMain &w) { QTest::mouseClick(w.Reward2Icon, Qt::LeftButton); }},
         {"RewardCountLabel", [](TfrmMain &w) { DoubleClick(w.RewardCountLabel); }},
@@ -130,55 +121,52 @@ public:
     void PutText(const std::string &) override { throw EClipboardException("Cannot open clipboard"); }
 };
 
-class LinkTriggers : public testing::Test {
+// Windows-1251 with CRLF line ends, as the files are written on Windows.
+std::string WindowsText(const char *utf8)
+{
+    return ToCp1251(QString::fromUtf8(utf8).replace('\n', QStringLiteral("\r\n")));
+}
+
+QString LinkFile()
+{
+    return LinkFileName(QCoreApplication::applicationFilePath());
+}
+
+class LinkTriggers : public TUiFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        TApplication::SetErrorBox([this](const QString &message) { FErrors << message; });
-        Write(QStringLiteral("corps.cfg"), Corps);
-        Write(QStringLiteral("rewards.cfg"), Rewards);
-        Write(LinkFileName(QCoreApplication::applicationFilePath()), LinkFile);
-        FWindow = std::make_unique<TfrmMain>(FCatalogue, FDir.path());
-        ASSERT_EQ(FWindow->CorpsList->count(), 3);
+        TUiFixture::SetUp();
+        WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
+        WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
+        WriteFile(LinkFile(), WindowsText(Links));
+        Open();
+        ASSERT_EQ(Window->CorpsList->count(), 3);
     }
     void TearDown() override
     {
-        FWindow.reset();
-        TApplication::SetErrorBox({});
-        EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
-    }
-
-    // Windows-1251 with CRLF line ends, as the files are written on Windows.
-    void Write(const QString &name, const char *utf8) const
-    {
-        QFile f(QDir(FDir.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = ToCp1251(QString::fromUtf8(utf8).replace('\n', QStringLiteral("\r\n")));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        for (const QString &e : Errors)
+            ADD_FAILURE() << "error box: " << e.toStdString();
+        TUiFixture::TearDown();
     }
 
     void ChooseCrop(const QString &name)
     {
-        const auto found = FWindow->CorpsList->findItems(name, Qt::MatchExactly);
+        const auto found = Window->CorpsList->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(FWindow->CorpsList->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          FWindow->CorpsList->visualItemRect(found.first()).center());
-        ASSERT_EQ(FWindow->CorpsList->SelectedText(), name);
+        ClickRow(Window->CorpsList, Window->CorpsList->row(found.first()));
+        ASSERT_EQ(Window->CorpsList->SelectedText(), name);
     }
 
     // What `control` leaves on the clipboard, which held Untouched before.
     QString Copied(std::string_view control)
     {
         QGuiApplication::clipboard()->setText(Untouched);
-        Fire(*FWindow, control);
+        Fire(*Window, control);
         return QGuiApplication::clipboard()->text();
     }
 
-    QTemporaryDir FDir;
-    TCatalogue FCatalogue;
-    std::unique_ptr<TfrmMain> FWindow;
-    QStringList FErrors;
+    TFailingClipboard FailingClipboard; // outlives Window, which TearDown destroys
 };
 
 TEST_F(LinkTriggers, CopyNothingBeforeACropIsChosenAndAfterLoad)
@@ -188,8 +176,8 @@ TEST_F(LinkTriggers, CopyNothingBeforeACropIsChosenAndAfterLoad)
 
     ChooseCrop(QStringLiteral("Роза"));
     ASSERT_EQ(Copied("CorpsIcon"), QStringLiteral("CorpsIcon|rose|Роза|"));
-    FWindow->mLoad->trigger();
-    ASSERT_EQ(FWindow->CorpsList->SelectedRow(), -1);
+    Choose(Window->mLoad);
+    ASSERT_EQ(Window->CorpsList->SelectedRow(), -1);
     for (const TTrigger &t : Triggers())
         EXPECT_EQ(Copied(t.Control), Untouched) << "after Load: " << t.Control;
 }
@@ -198,47 +186,47 @@ TEST_F(LinkTriggers, FillTheChosenItemAndTheCountFieldAsTheyStand)
 {
     ChooseCrop(QStringLiteral("Роза"));
     // No count typed yet: the results show the data error, and it is copied as it stands.
-    ASSERT_EQ(FWindow->CorpsOptimal->text(), QStringLiteral("Data Error !!!"));
+    ASSERT_EQ(Window->CorpsOptimal->text(), QStringLiteral("Data Error !!!"));
     EXPECT_EQ(Copied("CorpsOptimalLabel"), QStringLiteral("CorpsOptimalLabel|rose|Роза|Data Error !!!"));
     EXPECT_EQ(Copied("CorpsList"), QStringLiteral("CorpsList|rose|Роза|"));
 
-    TypeInto(FWindow->CorpsCount, QStringLiteral(" 7x"));
+    TypeInto(Window->CorpsCount, QStringLiteral(" 7x"));
     EXPECT_EQ(Copied("CorpsList"), QStringLiteral("CorpsList|rose|Роза| 7x"));
-    TypeInto(FWindow->CorpsCount, QStringLiteral("7"));
+    TypeInto(Window->CorpsCount, QStringLiteral("7"));
     EXPECT_EQ(Copied("CorpsIcon"), QStringLiteral("CorpsIcon|rose|Роза|7"));
 
     // A price typed over the catalogue's one is what the reward triggers copy.
-    TypeInto(FWindow->Reward1Cost, QStringLiteral("55"));
+    TypeInto(Window->Reward1Cost, QStringLiteral("55"));
     EXPECT_EQ(Copied("Reward1"), QStringLiteral("Reward1|silk|Шёлк|55"));
     EXPECT_EQ(Copied("Reward1Icon"), QStringLiteral("Reward1Icon|silk|Шёлк|55"));
 
-    const QString rewardCount = FWindow->RewardCount->text();
+    const QString rewardCount = Window->RewardCount->text();
     ASSERT_NE(rewardCount, QStringLiteral("Data Error !!!"));
     ASSERT_FALSE(rewardCount.isEmpty());
     EXPECT_EQ(Copied("RewardCountLabel"), "RewardCountLabel|silk|Шёлк|" + rewardCount);
     EXPECT_EQ(Copied("RewardIcon"), "RewardIcon|silk|Шёлк|" + rewardCount);
-    EXPECT_EQ(Copied("CorpsOptimalLabel"), "CorpsOptimalLabel|rose|Роза|" + FWindow->CorpsOptimal->text());
+    EXPECT_EQ(Copied("CorpsOptimalLabel"), "CorpsOptimalLabel|rose|Роза|" + Window->CorpsOptimal->text());
 
     // A reward without an icon copies the icon name "none". Double-clicking Reward2 checks it,
     // so the chosen reward is Amber from then on.
     EXPECT_EQ(Copied("Reward2"), QStringLiteral("Reward2|none|Amber|25"));
-    ASSERT_TRUE(FWindow->Reward2->isChecked());
-    EXPECT_EQ(Copied("RewardIcon"), "RewardIcon|none|Amber|" + FWindow->RewardCount->text());
+    ASSERT_TRUE(Window->Reward2->isChecked());
+    EXPECT_EQ(Copied("RewardIcon"), "RewardIcon|none|Amber|" + Window->RewardCount->text());
 }
 
 TEST_F(LinkTriggers, WithNeitherRewardCheckedTheSecondCaptionDecides)
 {
     ChooseCrop(QStringLiteral("Thorn")); // Reward1 captionless, Reward2 " Amber", neither checked
-    ASSERT_FALSE(FWindow->Reward1->isChecked());
-    ASSERT_FALSE(FWindow->Reward2->isChecked());
+    ASSERT_FALSE(Window->Reward1->isChecked());
+    ASSERT_FALSE(Window->Reward2->isChecked());
     EXPECT_EQ(Copied("RewardCountLabel"), QStringLiteral("RewardCountLabel|none|Amber|Data Error !!!"));
     EXPECT_EQ(Copied("RewardIcon"), QStringLiteral("RewardIcon|none|Amber|Data Error !!!"));
     EXPECT_EQ(Copied("Reward1"), Untouched);
     EXPECT_EQ(Copied("Reward1Icon"), Untouched);
 
     ChooseCrop(QStringLiteral("Briar")); // Reward1 " Шёлк" unchecked, Reward2 captionless
-    ASSERT_FALSE(FWindow->Reward1->isChecked());
-    ASSERT_TRUE(FWindow->Reward1->text().contains(QStringLiteral("Шёлк")));
+    ASSERT_FALSE(Window->Reward1->isChecked());
+    ASSERT_TRUE(Window->Reward1->text().contains(QStringLiteral("Шёлк")));
     EXPECT_EQ(Copied("RewardCountLabel"), Untouched);
     EXPECT_EQ(Copied("RewardIcon"), Untouched);
     EXPECT_EQ(Copied("Reward1Icon"), QStringLiteral("Reward1Icon|silk|Шёлк|40"));
@@ -254,9 +242,8 @@ TEST_F(LinkTriggers, LoadReadsTheLinkFileAgain)
 {
     ChooseCrop(QStringLiteral("Роза"));
     ASSERT_EQ(Copied("Reward2Icon"), QString());
-    Write(LinkFileName(QCoreApplication::applicationFilePath()),
-          "[links]\nreward2icon=Продам %ItemName% по %ITEMCOUNT%\n");
-    FWindow->mLoad->trigger();
+    WriteFile(LinkFile(), WindowsText("[links]\nreward2icon=Продам %ItemName% по %ITEMCOUNT%\n"));
+    Choose(Window->mLoad);
     ChooseCrop(QStringLiteral("Роза"));
     EXPECT_EQ(Copied("Reward2Icon"), QStringLiteral("Продам Amber по 25"));
     EXPECT_EQ(Copied("CorpsList"), QString()); // the old templates are gone
@@ -264,12 +251,11 @@ TEST_F(LinkTriggers, LoadReadsTheLinkFileAgain)
 
 TEST_F(LinkTriggers, AClipboardThatCannotBeTakenIsReportedAndKeepsItsContents)
 {
-    TFailingClipboard failing;
-    FWindow->SetClipboard(failing);
+    Window->SetClipboard(FailingClipboard);
     ChooseCrop(QStringLiteral("Роза"));
     EXPECT_EQ(Copied("CorpsIcon"), Untouched);
-    EXPECT_EQ(FErrors, QStringList{QStringLiteral("Cannot open clipboard")});
-    FErrors.clear();
+    EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral("Cannot open clipboard")});
+    Errors.clear();
 }
 
 } // namespace

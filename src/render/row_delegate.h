@@ -49,7 +49,8 @@ int ItemHeight(TRowKind kind);
 
 // Draws every row of a QListWidget or of a QComboBox's drop-down list (and, once attached, the
 // closed combo box's face) through DrawListItem. The catalogue, store and View marks are
-// borrowed and must outlive the delegate. Selected rows get the palette's highlight and
+// borrowed and must outlive the delegate; the delegate is usually parented to the control it
+// serves (Attach does not take or change ownership). Selected rows get the palette's highlight and
 // highlighted-text colours, others its base and text colours; the row holding the keyboard
 // focus gets the style's focus rectangle drawn over it afterwards. Row height is fixed.
 class TRowDelegate : public QStyledItemDelegate {

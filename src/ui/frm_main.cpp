@@ -1,13 +1,17 @@
 #include "ui/frm_main.h"
 
+#include "model/byte_text.h"
 #include "model/calculation.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
+#include "model/link_template.h"
 #include "render/fonts.h"
+#include "storage/profile_file.h"
 #include "ui/application.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +82,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
 
     CreateControls();
     CreateMenu();
+    ConnectLinkTriggers();
 
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
     move(OpenPosition);
@@ -335,7 +340,7 @@ void TfrmMain::FormCreate(QObject *)
     activateWindow();
     QCoreApplication::processEvents();
 
-    // The Links section of the link file is read here.
+    ReadLinks();
 
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty()) {
@@ -350,6 +355,7 @@ void TfrmMain::FormCreate(QObject *)
 void TfrmMain::FormDestroy(QObject *)
 {
     FIconCache.Reset();
+    FLinks.clear();
 }
 
 void TfrmMain::RefreshCorpsList()
@@ -521,4 +527,102 @@ void TfrmMain::EndProgress()
 {
     Gauge->hide();
     Gauge->SetProgress(0);
+}
+
+void TfrmMain::ConnectLinkTriggers()
+{
+    connect(CorpsList, &TListBox::DblClick, this, [this] { CorpsListDblClick(CorpsList); });
+    connect(CorpsIcon, &TImage::DblClick, this, [this] { CorpsIconDblClick(CorpsIcon); });
+    connect(CorpsOptimalLabel, &TLabel::Click, this, [this] { CorpsOptimalLabelClick(CorpsOptimalLabel); });
+    connect(Reward1, &TRadioButton::DblClick, this, [this] { Reward1DblClick(Reward1); });
+    connect(Reward2, &TRadioButton::DblClick, this, [this] { Reward2DblClick(Reward2); });
+    connect(Reward1Icon, &TImage::Click, this, [this] { Reward1IconClick(Reward1Icon); });
+    connect(Reward2Icon, &TImage::Click, this, [this] { Reward2IconClick(Reward2Icon); });
+    connect(RewardCountLabel, &TLabel::DblClick, this, [this] { RewardCountLabelDblClick(RewardCountLabel); });
+    connect(RewardIcon, &TImage::Click, this, [this] { RewardIconClick(RewardIcon); });
+}
+
+// The link file lies beside the catalogue files and is named after the executable.
+void TfrmMain::ReadLinks()
+{
+    const QString path = QDir(FFolder).filePath(LinkFileName(QCoreApplication::applicationFilePath()));
+    FLinks = TProfileFile(path).ListLines("Links");
+}
+
+void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
+                        std::string_view count)
+{
+    FClipboard->PutText(FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count));
+}
+
+void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
+{
+    if (CorpsList->SelectedRow() < 0)
+        return;
+    const int index = FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    if (index < 0)
+        return;
+    const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
+    CopyLink(controlName, crop.Icon, crop.Name, ToCp1251(countField->text()));
+}
+
+// The reward is the one the radio button's caption names. An empty caption names none, even
+// where the catalogue holds a reward without a name.
+void TfrmMain::CopyRewardLink(std::string_view controlName, const TRadioButton *reward,
+                              const QLineEdit *countField)
+{
+    const std::string caption = ToCp1251(CaptionOf(reward));
+    if (TrimBlanks(caption).empty())
+        return;
+    const int index = FCatalogue.FindReward(caption);
+    if (index < 0)
+        return;
+    const TReward &record = FCatalogue.RewardData[static_cast<std::size_t>(index)];
+    CopyLink(controlName, record.Icon, record.Name, ToCp1251(countField->text()));
+}
+
+void TfrmMain::CorpsListDblClick(QObject *)
+{
+    CopyCropLink("CorpsList", CorpsCount);
+}
+
+void TfrmMain::CorpsIconDblClick(QObject *)
+{
+    CopyCropLink("CorpsIcon", CorpsCount);
+}
+
+void TfrmMain::CorpsOptimalLabelClick(QObject *)
+{
+    CopyCropLink("CorpsOptimalLabel", CorpsOptimal);
+}
+
+void TfrmMain::Reward1DblClick(QObject *)
+{
+    CopyRewardLink("Reward1", Reward1, Reward1Cost);
+}
+
+void TfrmMain::Reward2DblClick(QObject *)
+{
+    CopyRewardLink("Reward2", Reward2, Reward2Cost);
+}
+
+void TfrmMain::Reward1IconClick(QObject *)
+{
+    CopyRewardLink("Reward1Icon", Reward1, Reward1Cost);
+}
+
+void TfrmMain::Reward2IconClick(QObject *)
+{
+    CopyRewardLink("Reward2Icon", Reward2, Reward2Cost);
+}
+
+// The chosen reward: Reward1's when it is checked, otherwise Reward2's, checked or not.
+void TfrmMain::RewardCountLabelDblClick(QObject *)
+{
+    CopyRewardLink("RewardCountLabel", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+}
+
+void TfrmMain::RewardIconClick(QObject *)
+{
+    CopyRewardLink("RewardIcon", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
 }

@@ -17,12 +17,16 @@
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
+#include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -69,6 +73,25 @@ public:
     void mSaveClick(QObject *Sender);
     void mCorpsClick(QObject *Sender);
     void mRewardsClick(QObject *Sender);
+
+    // Link templates. Nine controls copy their template from the Links section of the link
+    // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
+    // count field's text, to the clipboard. Each trigger does nothing while it has no item.
+    // The clipboard is the system's unless a test puts a stand-in here; `sink` must outlive
+    // the window.
+    void SetClipboard(TClipboardSink &sink) { FClipboard = &sink; }
+    // Throws EClipboardException when the clipboard cannot be taken.
+    void CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
+                  std::string_view count);
+    void CorpsListDblClick(QObject *Sender);
+    void CorpsIconDblClick(QObject *Sender);
+    void CorpsOptimalLabelClick(QObject *Sender);
+    void Reward1DblClick(QObject *Sender);
+    void Reward2DblClick(QObject *Sender);
+    void Reward1IconClick(QObject *Sender);
+    void Reward2IconClick(QObject *Sender);
+    void RewardCountLabelDblClick(QObject *Sender);
+    void RewardIconClick(QObject *Sender);
 
     // The gauge, as the progress sink of LoadCatalogue and SaveCatalogue.
     void BeginProgress(std::int32_t count) override;
@@ -127,6 +150,10 @@ private:
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
     void ShowEditor(QDialog *editor);
+    void ConnectLinkTriggers();
+    void ReadLinks();
+    void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
+    void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
 
     TCatalogue &FCatalogue;
     QString FFolder;
@@ -136,4 +163,7 @@ private:
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;
     QPointer<QDialog> FRewardsEditor;
+    std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
+    TQtClipboard FQtClipboard;
+    TClipboardSink *FClipboard = &FQtClipboard;
 };

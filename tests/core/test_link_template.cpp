@@ -1,0 +1,115 @@
+#include "model/link_template.h"
+
+#include <gtest/gtest.h>
+
+// Windows-1251 spellings used below.
+#define RU_ROSE_CAP "\xD0\xCE\xC7\xC0"   // РОЗА
+#define RU_ROSE "\xF0\xEE\xE7\xE0"       // роза
+#define RU_SELL "\xCF\xF0\xEE\xE4\xE0\xEC" // Продам
+
+TEST(FillLinkTemplate, ReplacesThePlaceholders)
+{
+    struct Case {
+        const char *name, *tmpl, *expected;
+    } cases[] = {
+        {"each once", "[%IconName%] %ItemName% x%ItemCount%", "[rose] Rose x12"},
+        {"small letters", "%iconname% %itemname% %itemcount%", "rose Rose 12"},
+        {"mixed case", "%ICONname% %iTeMnAmE% %ItemCOUNT%", "rose Rose 12"},
+        {"each twice", "%ItemName%%ItemName% %ItemCount%/%itemcount% %IconName%,%ICONNAME%",
+         "RoseRose 12/12 rose,rose"},
+        {"other word kept", "%Price% %ItemName% %Item% %%ItemCount%%", "%Price% Rose %Item% %12%"},
+        {"no placeholder", RU_SELL " 100%", RU_SELL " 100%"},
+        {"half placeholders", "%ItemName %ItemCount", "%ItemName %ItemCount"},
+        {"empty", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FillLinkTemplate(c.tmpl, "rose", "Rose", "12"), c.expected) << c.name;
+}
+
+TEST(FillLinkTemplate, InsertsValuesUnchanged)
+{
+    // No trimming or validation: an empty icon name, the word none, blanks, the data-error text.
+    EXPECT_EQ(FillLinkTemplate("<%IconName%|%ItemName%|%ItemCount%>", "none", "  Rose ",
+                               "Data Error !!!"),
+              "<none|  Rose |Data Error !!!>");
+    EXPECT_EQ(FillLinkTemplate("<%IconName%|%ItemCount%>", "", "", ""), "<|>");
+    // A Cyrillic value keeps its letter case although the search upper-cases.
+    EXPECT_EQ(FillLinkTemplate(RU_SELL " %ItemCount% %itemname%", "", RU_ROSE, "5"),
+              RU_SELL " 5 " RU_ROSE);
+}
+
+TEST(FillLinkTemplate, LaterPassesSearchEarlierValuesButAPassNeverSearchesItsOwn)
+{
+    struct Case {
+        const char *name, *tmpl, *icon, *item, *count, *expected;
+    } cases[] = {
+        {"icon holds the item placeholder", "%IconName%", "a%ItemName%b", "Rose", "3", "aRoseb"},
+        {"icon holds the count placeholder", "%IconName%", "%itemcount%", "Rose", "3", "3"},
+        {"item holds the count placeholder", "%ItemName%", "i", "Rose %ItemCount%", "3", "Rose 3"},
+        {"count holds the icon placeholder", "%ItemCount%", "i", "Rose", "%IconName%", "%IconName%"},
+        {"item holds the icon placeholder", "%ItemName%", "i", "%IconName%", "3", "%IconName%"},
+        {"icon holds itself", "%IconName%!", "%IconName%", "Rose", "3", "%IconName%!"},
+        {"count holds itself", "%ItemCount%%ItemCount%", "i", "n", "%ItemCount%",
+         "%ItemCount%%ItemCount%"},
+        // The scan resumes behind the placeholder, so a value ending in "%" cannot close a new one.
+        {"value joins the text after it", "%ItemName%ItemName%", "i", "x%", "3", "x%ItemName%"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FillLinkTemplate(c.tmpl, c.icon, c.item, c.count), c.expected) << c.name;
+}
+
+TEST(FindLinkTemplate, TakesTheFirstLineWhoseKeyMatchesCaseBlind)
+{
+    const std::vector<std::string> links = {
+        "no equals sign here",
+        "CorpsIcon",
+        "Reward1=first=second %ItemName%",
+        "corpslist=small form",
+        "CORPSLIST=capital form",
+        "=no name",
+        RU_ROSE_CAP "=cyrillic key",
+        "Reward2=",
+        "RewardIcon =blank before the sign",
+    };
+    struct Case {
+        const char *control, *expected;
+    } cases[] = {
+        {"Reward1", "first=second %ItemName%"}, // everything after the first "="
+        {"CorpsList", "small form"},             // two lines differing in case: the first wins
+        {"CORPSLIST", "small form"},
+        {"corpsLIST", "small form"},
+        {RU_ROSE, "cyrillic key"},               // Cyrillic letters fold too
+        {"CorpsIcon", ""},                       // a line without "=" names nothing
+        {"Reward2", ""},                         // an empty value
+        {"RewardIcon", ""},                      // keys are compared whole, blanks included
+        {"Reward", ""},
+        {"RewardCountLabel", ""},                // no line at all
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindLinkTemplate(links, c.control), c.expected) << c.control;
+    EXPECT_EQ(FindLinkTemplate({}, "CorpsList"), "");
+}
+
+TEST(LinkFileName, FollowsTheExecutableNamingOfThePlatform)
+{
+    using N = TExecutableNaming;
+    struct Case {
+        const char *exe;
+        N naming;
+        const char *expected;
+    } cases[] = {
+        {"/opt/sowtally/Sowtally.exe", N::WithExtension, "Sowtally.cfg"},
+        {"/opt/sowtally/sowtally.x", N::WithExtension, "sowtal.cfg"}, // four characters, whatever they are
+        {"/opt/sowtally/abc", N::WithExtension, ".cfg"},
+        {"/opt/sowtally/sowtally", N::NoExtension, "sowtally.cfg"},
+        {"/opt/my.tools/sowtally", N::NoExtension, "sowtally.cfg"},
+        {"sowtally", N::NoExtension, "sowtally.cfg"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LinkFileName(c.exe, c.naming), QString::fromLatin1(c.expected)) << c.exe;
+#ifdef Q_OS_WIN
+    EXPECT_EQ(LinkFileName("C:/Games/sowtally.exe"), "sowtally.cfg");
+#else
+    EXPECT_EQ(LinkFileName("/opt/sowtally/sowtally"), "sowtally.cfg");
+#endif
+}

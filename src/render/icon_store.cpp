@@ -5,6 +5,7 @@
 #include "render/resample.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -145,6 +146,23 @@ QImage DecodePng(const QString &path)
     return image;
 }
 
+// The file `name`.png in `folder` (which ends in a separator), or empty when there is none.
+// Icon names match files without regard to letter case, as they do on Windows; where the file
+// system tells case apart, the folder is searched for a name that differs only in case.
+QString FindIconFile(const QString &folder, const std::string &name)
+{
+    const QString exact = folder + FromCp1251(name) + QStringLiteral(".png");
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const std::string wanted = name + ".png";
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (SameText(ToCp1251(entry), wanted) && QFileInfo(dir.filePath(entry)).isFile())
+            return dir.filePath(entry);
+    }
+    return QString();
+}
+
 } // namespace
 
 TIconStore::TIconStore(QString programFolder) : FFolder(std::move(programFolder)) {}
@@ -157,13 +175,10 @@ const QImage *TIconStore::GetIcon(const std::string &name)
 
     QString path;
     if (IsSafeIconName(name)) {
-        const QString file = FromCp1251(name) + QStringLiteral(".png");
         for (const char *sub : {"/icons/corps/", "/icons/rewards/"}) {
-            const QString candidate = FFolder + QLatin1String(sub) + file;
-            if (QFileInfo(candidate).isFile()) {
-                path = candidate;
+            path = FindIconFile(FFolder + QLatin1String(sub), name);
+            if (!path.isEmpty())
                 break;
-            }
         }
     }
     if (path.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
+#include "ui/application.h"
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
 
@@ -93,11 +94,11 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, ADD);
     setTabOrder(ADD, DEL);
 
-    connect(RewardList, &TListBox::Click, this, [this] { RewardListClick(RewardList); });
-    connect(RewardIconList, &TComboBox::Change, this, [this] { RewardIconListChange(RewardIconList); });
-    connect(OK, &QPushButton::clicked, this, [this] { OKClick(OK); });
-    connect(ADD, &QPushButton::clicked, this, [this] { ADDClick(ADD); });
-    connect(DEL, &QPushButton::clicked, this, [this] { DELClick(DEL); });
+    connect(RewardList, &TListBox::Click, this, [this] { RunHandler([this] { RewardListClick(RewardList); }); });
+    connect(RewardIconList, &TComboBox::Change, this, [this] { RunHandler([this] { RewardIconListChange(RewardIconList); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
+    connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });
+    connect(DEL, &QPushButton::clicked, this, [this] { RunHandler([this] { DELClick(DEL); }); });
 }
 
 void TfrmRewards::FormShow(QObject *)
@@ -178,7 +179,7 @@ void TfrmRewards::DELClick(QObject *)
 
 void TfrmRewards::done(int result)
 {
-    FormClose(this);
+    RunHandler([this] { FormClose(this); });
     QDialog::done(result);
 }
 
@@ -188,7 +189,7 @@ void TfrmRewards::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     CentreOver(*this, parentWidget());
-    FormShow(this);
+    RunHandler([this] { FormShow(this); });
 }
 
 void TfrmRewards::resizeEvent(QResizeEvent *e)

@@ -88,6 +88,15 @@ const TLookupCase kLookupCases[] = {
      TLookupCase::None},
     {"CyrillicNameIsTheFileName", [](T &t) { t.Put(t.Corps(QString::fromUtf8("Ёж.png")), kGreen); },
      "\xA8\xE6", TLookupCase::Colour, kGreen},
+    {"FileNameInOtherLetterCase", [](T &t) { t.Put(t.Corps("BIG.PNG"), kGreen); }, "big", TLookupCase::Colour, kGreen},
+    {"CyrillicFileNameInOtherCase", [](T &t) { t.Put(t.Rewards(QString::fromUtf8("ЁЖ.png")), kBlue); },
+     "\xB8\xE6", TLookupCase::Colour, kBlue},
+    {"CropFolderInOtherCaseWinsOverExactRewardFile",
+     [](T &t) {
+         t.Put(t.Rewards("big.png"), kBlue);
+         t.Put(t.Corps("Big.Png"), kRed);
+     },
+     "big", TLookupCase::Colour, kRed},
     {"EmptyNameLooksForDotPng", [](T &t) { t.Put(t.Corps(".png"), kGreen); }, "", TLookupCase::Colour, kGreen},
     // Unsafe names: a file waits where the name would lead, and is not read.
     {"ParentPath", [](T &t) { t.Put(t.Dir.path() + "/icons/x.png", kRed); }, "../x", TLookupCase::None},

@@ -13,10 +13,8 @@
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -29,56 +27,38 @@ const char *const kNewCorps = "new corps";
 } // namespace
 
 TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
-    : QDialog(parent), FContext(context), FAnchors(QSize(352, 239))
+    : TEditorDialog(context, parent, "frmCorps", QStringLiteral(" Список всходов"), QSize(352, 239))
 {
-    setObjectName(QStringLiteral("frmCorps"));
-    SetUpEditorWindow(*this, QStringLiteral(" Список всходов"), QSize(352, 239));
 
-    auto named = [](auto *control, const char *name) {
-        control->setObjectName(QLatin1String(name));
-        return control;
-    };
-    auto button = [&](const char *name, const char *text) {
-        auto *b = named(new QPushButton(QLatin1String(text), this), name);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
 
-    CorpsList = named(new TListBox(this), "CorpsList");
+    CorpsList = Named(new TListBox(this), "CorpsList");
     CorpsList->setFont(TerminalFont());
     UseFaceColour(*CorpsList);
-    corpsimgbevel = named(new TBevel(this), "corpsimgbevel");
-    CorpsIcon = named(new TImage(this), "CorpsIcon");
-    Label1 = named(new TLabel(QStringLiteral("Изображение"), this), "Label1");
-    CorpsIconList = named(new TComboBox(this), "CorpsIconList");
-    Label4 = named(new TLabel(QStringLiteral("Стоимость"), this), "Label4");
-    Label5 = named(new TLabel(QStringLiteral("Level"), this), "Label5");
-    CorpsCost = named(new QLineEdit(QStringLiteral("CorpsCost"), this), "CorpsCost");
-    CorpsLevel = named(new QLineEdit(QStringLiteral("CorpsLevel"), this), "CorpsLevel");
-    Label2 = named(new TLabel(QStringLiteral("Награда 1"), this), "Label2");
-    Reward1List = named(new TComboBox(this), "Reward1List");
-    Label3 = named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
-    Reward2List = named(new TComboBox(this), "Reward2List");
-    OK = button("OK", "set");
-    ADD = button("ADD", "add");
-    DEL = button("DEL", "del");
+    corpsimgbevel = Named(new TBevel(this), "corpsimgbevel");
+    CorpsIcon = Named(new TImage(this), "CorpsIcon");
+    Label1 = Named(new TLabel(QStringLiteral("Изображение"), this), "Label1");
+    CorpsIconList = Named(new TComboBox(this), "CorpsIconList");
+    Label4 = Named(new TLabel(QStringLiteral("Стоимость"), this), "Label4");
+    Label5 = Named(new TLabel(QStringLiteral("Level"), this), "Label5");
+    CorpsCost = Named(new QLineEdit(QStringLiteral("CorpsCost"), this), "CorpsCost");
+    CorpsLevel = Named(new QLineEdit(QStringLiteral("CorpsLevel"), this), "CorpsLevel");
+    Label2 = Named(new TLabel(QStringLiteral("Награда 1"), this), "Label2");
+    Reward1List = Named(new TComboBox(this), "Reward1List");
+    Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
+    Reward2List = Named(new TComboBox(this), "Reward2List");
+    OK = Button("OK", "set");
+    ADD = Button("ADD", "add");
+    DEL = Button("DEL", "del");
     for (QWidget *w : {static_cast<QWidget *>(CorpsIconList), static_cast<QWidget *>(CorpsCost),
                        static_cast<QWidget *>(CorpsLevel), static_cast<QWidget *>(Reward1List),
                        static_cast<QWidget *>(Reward2List)})
         UseFaceColour(*w);
 
-    auto rows = [this](TRowKind kind, const char *name) {
-        auto *d = new TRowDelegate(kind, FContext.Catalogue, FContext.Icons, FContext.View,
-                                   ItemHeight(kind), this);
-        d->setObjectName(QLatin1String(name));
-        return d;
-    };
-    CorpsListDrawItem = rows(TRowKind::EditorCorps, "CorpsListDrawItem");
+    CorpsListDrawItem = RowDrawer(TRowKind::EditorCorps, "CorpsListDrawItem");
     CorpsListDrawItem->Attach(*CorpsList);
-    CorpsIconListDrawItem = rows(TRowKind::CorpsIconDropDown, "CorpsIconListDrawItem");
+    CorpsIconListDrawItem = RowDrawer(TRowKind::CorpsIconDropDown, "CorpsIconListDrawItem");
     CorpsIconListDrawItem->Attach(*CorpsIconList);
-    RewardListDrawItem = rows(TRowKind::RewardDropDown, "RewardListDrawItem");
+    RewardListDrawItem = RowDrawer(TRowKind::RewardDropDown, "RewardListDrawItem");
     RewardListDrawItem->Attach(*Reward1List);
     RewardListDrawItem->Attach(*Reward2List);
 
@@ -204,35 +184,4 @@ void TfrmCorps::DELClick(QObject *)
     // The row that followed the deleted one, or the new last row (none when the list is empty).
     CorpsList->SelectRow(row < CorpsList->count() ? row : CorpsList->count() - 1);
     CorpsList->setFocus();
-}
-
-void TfrmCorps::done(int result)
-{
-    RunHandler([this] { FormClose(this); });
-    QDialog::done(result);
-}
-
-void TfrmCorps::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    CentreOver(*this, parentWidget());
-    RunHandler([this] { FormShow(this); });
-}
-
-void TfrmCorps::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    FAnchors.Apply(size());
-}
-
-void TfrmCorps::keyPressEvent(QKeyEvent *e)
-{
-    // No cancel button: Escape leaves the dialog open.
-    if (e->matches(QKeySequence::Cancel)) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }

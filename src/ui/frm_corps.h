@@ -5,17 +5,13 @@
 // the record's position. Created hidden with the main window as parent, shown modally by it,
 // and hidden again (not destroyed) when closed with the caption bar's close button.
 
-#include "ui/controls.h"
-#include "ui/program_context.h"
-
-#include <QDialog>
+#include "ui/editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 class TImage;
-class TRowDelegate;
 
-class TfrmCorps : public QDialog {
+class TfrmCorps : public TEditorDialog {
     Q_OBJECT
 public:
     // `parent` is the main window: the dialog is centred over it whenever it is shown.
@@ -43,22 +39,11 @@ public:
     TRowDelegate *CorpsIconListDrawItem;
     TRowDelegate *RewardListDrawItem;
 
-    void FormShow(QObject *sender);
-    void FormClose(QObject *sender);
+    void FormShow(QObject *sender) override;
+    void FormClose(QObject *sender) override;
     void CorpsListClick(QObject *sender);
     void CorpsIconListChange(QObject *sender);
     void OKClick(QObject *sender);
     void ADDClick(QObject *sender);
     void DELClick(QObject *sender);
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    TProgramContext FContext;
-    TAnchors FAnchors;
 };

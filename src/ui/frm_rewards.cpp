@@ -13,10 +13,8 @@
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -29,51 +27,33 @@ const char *const kNewReward = "new reward";
 } // namespace
 
 TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
-    : QDialog(parent), FContext(context), FAnchors(QSize(369, 240))
+    : TEditorDialog(context, parent, "frmRewards", QStringLiteral(" Список вознаграждений"), QSize(369, 240))
 {
-    setObjectName(QStringLiteral("frmRewards"));
-    SetUpEditorWindow(*this, QStringLiteral(" Список вознаграждений"), QSize(369, 240));
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     black.setColor(QPalette::Text, Qt::black);
     black.setColor(QPalette::ButtonText, Qt::black);
     setPalette(black);
 
-    auto named = [](auto *control, const char *name) {
-        control->setObjectName(QLatin1String(name));
-        return control;
-    };
-    auto button = [&](const char *name, const char *text) {
-        auto *b = named(new QPushButton(QLatin1String(text), this), name);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
 
-    RewardList = named(new TListBox(this), "RewardList");
+    RewardList = Named(new TListBox(this), "RewardList");
     RewardList->setFont(TerminalFont());
     UseFaceColour(*RewardList);
-    rewardbewel = named(new TBevel(this), "rewardbewel");
-    RewardIcon = named(new TImage(this), "RewardIcon");
-    Label1 = named(new TLabel(QStringLiteral("Изображение"), this), "Label1");
-    RewardIconList = named(new TComboBox(this), "RewardIconList");
+    rewardbewel = Named(new TBevel(this), "rewardbewel");
+    RewardIcon = Named(new TImage(this), "RewardIcon");
+    Label1 = Named(new TLabel(QStringLiteral("Изображение"), this), "Label1");
+    RewardIconList = Named(new TComboBox(this), "RewardIconList");
     UseFaceColour(*RewardIconList);
-    Label2 = named(new TLabel(QStringLiteral("Базовая стоимость"), this), "Label2");
-    RewardCost = named(new QLineEdit(QStringLiteral("RewardCost"), this), "RewardCost");
+    Label2 = Named(new TLabel(QStringLiteral("Базовая стоимость"), this), "Label2");
+    RewardCost = Named(new QLineEdit(QStringLiteral("RewardCost"), this), "RewardCost");
     UseFaceColour(*RewardCost);
-    OK = button("OK", "set");
-    ADD = button("ADD", "add");
-    DEL = button("DEL", "del");
+    OK = Button("OK", "set");
+    ADD = Button("ADD", "add");
+    DEL = Button("DEL", "del");
 
-    auto rows = [this](TRowKind kind, const char *name) {
-        auto *d = new TRowDelegate(kind, FContext.Catalogue, FContext.Icons, FContext.View,
-                                   ItemHeight(kind), this);
-        d->setObjectName(QLatin1String(name));
-        return d;
-    };
-    RewardListDrawItem = rows(TRowKind::EditorReward, "RewardListDrawItem");
+    RewardListDrawItem = RowDrawer(TRowKind::EditorReward, "RewardListDrawItem");
     RewardListDrawItem->Attach(*RewardList);
-    RewardIconListDrawItem = rows(TRowKind::RewardIconDropDown, "RewardIconListDrawItem");
+    RewardIconListDrawItem = RowDrawer(TRowKind::RewardIconDropDown, "RewardIconListDrawItem");
     RewardIconListDrawItem->Attach(*RewardIconList);
 
     FAnchors.Place(RewardList, QRect(8, 8, 177, 225), kAll);
@@ -175,35 +155,4 @@ void TfrmRewards::DELClick(QObject *)
     // The row that followed the deleted one, or the new last row (none when the list is empty).
     RewardList->SelectRow(row < RewardList->count() ? row : RewardList->count() - 1);
     RewardList->setFocus();
-}
-
-void TfrmRewards::done(int result)
-{
-    RunHandler([this] { FormClose(this); });
-    QDialog::done(result);
-}
-
-void TfrmRewards::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    CentreOver(*this, parentWidget());
-    RunHandler([this] { FormShow(this); });
-}
-
-void TfrmRewards::resizeEvent(QResizeEvent *e)
-{
-    QDialog::resizeEvent(e);
-    FAnchors.Apply(size());
-}
-
-void TfrmRewards::keyPressEvent(QKeyEvent *e)
-{
-    // No cancel button: Escape leaves the dialog open.
-    if (e->matches(QKeySequence::Cancel)) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }

@@ -6,17 +6,13 @@
 // the main window as parent, shown modally by it, and hidden again (not destroyed) when
 // closed with the caption bar's close button.
 
-#include "ui/controls.h"
-#include "ui/program_context.h"
-
-#include <QDialog>
+#include "ui/editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 class TImage;
-class TRowDelegate;
 
-class TfrmRewards : public QDialog {
+class TfrmRewards : public TEditorDialog {
     Q_OBJECT
 public:
     // `parent` is the main window: the dialog is centred over it whenever it is shown.
@@ -37,22 +33,11 @@ public:
     TRowDelegate *RewardListDrawItem;
     TRowDelegate *RewardIconListDrawItem;
 
-    void FormShow(QObject *sender);
-    void FormClose(QObject *sender);
+    void FormShow(QObject *sender) override;
+    void FormClose(QObject *sender) override;
     void RewardListClick(QObject *sender);
     void RewardIconListChange(QObject *sender);
     void OKClick(QObject *sender);
     void ADDClick(QObject *sender);
     void DELClick(QObject *sender);
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    TProgramContext FContext;
-    TAnchors FAnchors;
 };

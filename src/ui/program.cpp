@@ -22,7 +22,10 @@ int RunProgram(const QString &folder)
         auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
         auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
         frmMain->SetEditors(frmCorps.get(), frmRewards.get());
-        result = TApplication::exec();
+        // The window may already have been closed while it loaded (its one round of waiting
+        // events); the quit that raised came before any loop ran, so no loop is started.
+        if (frmMain->isVisible())
+            result = TApplication::exec();
         // Destroyed in reverse order: the editors first, the main window last.
     }
     catalogue.Clear();

@@ -13,8 +13,43 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
+
+// The decoder is not instrumented, so the fuzzer cannot see that a mutation broke a chunk's
+// checksum. Inputs of even length get their chunk checksums recomputed, which lets mutations
+// reach the decoding behind them; inputs of odd length go in as they are.
+std::uint32_t Crc32(const std::uint8_t *data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string WithChunkChecksums(const std::uint8_t *data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char *>(data), size);
+    if (size % 2 != 0)
+        return bytes;
+    constexpr std::size_t kSignature = 8;
+    for (std::size_t at = kSignature; at + 12 <= size;) {
+        const auto byteAt = [&](std::size_t i) { return static_cast<std::uint32_t>(data[i]); };
+        const std::uint32_t length = byteAt(at) << 24 | byteAt(at + 1) << 16 | byteAt(at + 2) << 8 | byteAt(at + 3);
+        if (length > size - at - 12)
+            break;
+        const std::uint32_t crc = Crc32(data + at + 4, 4 + length);
+        const std::size_t end = at + 8 + length;
+        for (int i = 0; i < 4; ++i)
+            bytes[end + i] = static_cast<char>(crc >> (24 - 8 * i));
+        at = end + 4;
+    }
+    return bytes;
+}
 
 // The application is never destroyed: Qt's teardown has no place in exit handlers.
 QGuiApplication *GApplication = nullptr;
@@ -37,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     {
         QFile file(GFolder->path() + QStringLiteral("/icons/corps/fuzz.png"));
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) ==
-                   static_cast<qint64>(size));
+        const std::string bytes = WithChunkChecksums(data, size);
+        FUZZ_CHECK(file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()));
     }
 
     TIconStore store(GFolder->path());

@@ -3,7 +3,7 @@
 #   fuzz/run.sh [target...]        every target when none is named
 #   FUZZ_SECONDS=600 fuzz/run.sh   seconds per target (default 60)
 # New inputs, findings and logs go to fuzz/out/<target>/; the seeds in fuzz/corpus/<target>/
-# are only read. Exits non-zero when any target found something.
+# and the dictionaries in fuzz/dict/ are only read. Exits non-zero when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -36,7 +36,7 @@ for target in "${targets[@]}"; do
     touch "$out/started"
     set +e
     "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \
-        -max_len="${max_len[$target]:-4096}" -artifact_prefix="$out/findings/" \
+        -max_len="${max_len[$target]:-4096}" -dict="fuzz/dict/$target.dict" -artifact_prefix="$out/findings/" \
         "$out/corpus" "fuzz/corpus/$target" >"$out/log" 2>&1
     code=$?
     set -e

@@ -71,6 +71,8 @@ void SaveRewards(const std::vector<TReward> &rewards, const QString &path, TProg
         TProgressScope gauge(progress, rewards.size());
         for (const TReward &r : rewards) {
             sections.Claim(r.Name);
+            // A record whose values are all unset writes no key, yet keeps its section.
+            file.EnsureSection(r.Name);
             WriteIniValue(file, r.Name, "Icon", r.Icon);
             WriteIniValue(file, r.Name, "Cost", r.Cost);
             gauge.Step();
@@ -88,6 +90,7 @@ void SaveCorps(const std::vector<TCorps> &corps, const QString &path, TProgressS
         TProgressScope gauge(progress, corps.size());
         for (const TCorps &c : corps) {
             sections.Claim(c.Name);
+            file.EnsureSection(c.Name);
             WriteIniValue(file, c.Name, "Level", c.Level);
             WriteIniValue(file, c.Name, "Icon", c.Icon);
             WriteIniValue(file, c.Name, "Cost", c.Cost);

@@ -33,9 +33,10 @@ std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &fol
 
 // Writes RewardData to rewards.cfg, then CorpsData to corps.cfg, erasing the sections that
 // no longer have a record (a section counts as a record's when its name equals the record's
-// with Latin and Cyrillic case ignored). Each file is replaced atomically once its part is
+// with Latin and Cyrillic case ignored). Every record has its section afterwards, also one
+// whose values are all unset and so write no key. Each file is replaced atomically once its part is
 // done, rewards.cfg first. Throws EIniFileException ("Unable to write to <full path>") when
 // a file cannot be written: that file is then left exactly as it was, and when it is
 // rewards.cfg, corps.cfg is not touched. Throws std::invalid_argument for a name or text that
-// holds a line break, before its file is touched.
+// holds a line break or a zero byte, before its file is touched.
 void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress);

@@ -111,6 +111,13 @@ TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).abso
     Parse();
 }
 
+TProfileFile::TProfileFile(const QString &path, std::string content)
+    : FFileName(QFileInfo(path).absoluteFilePath()), FContent(std::move(content))
+{
+    FSections.emplace_back();
+    Parse();
+}
+
 void TProfileFile::Parse()
 {
     std::string_view content = FContent;
@@ -287,10 +294,7 @@ void TProfileFile::WriteText(std::string_view section, std::string_view key, std
 
     TSection *s = FindSection(section);
     if (!s) {
-        TLine header;
-        header.Text = Own("[" + std::string(TrimSpaces(section)) + "]");
-        header.Eol = FEol;
-        s = &FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), header)];
+        s = &NewSection(section);
     } else if (TLine *line = FindKey(*s, key)) {
         if (line->Value == value)
             return;
@@ -303,6 +307,23 @@ void TProfileFile::WriteText(std::string_view section, std::string_view key, std
     }
     s->LastKey = s->Lines.insert(std::next(s->LastKey), KeyLine(key, value));
     FChanged = true;
+}
+
+void TProfileFile::EnsureSection(std::string_view section)
+{
+    CheckOneLine(section, "INI section name");
+    if (!FindSection(section))
+        NewSection(section);
+}
+
+// A header line at the end of the file.
+TProfileFile::TSection &TProfileFile::NewSection(std::string_view section)
+{
+    TLine header;
+    header.Text = Own("[" + std::string(TrimSpaces(section)) + "]");
+    header.Eol = FEol;
+    FChanged = true;
+    return FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), header)];
 }
 
 void TProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)

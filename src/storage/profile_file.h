@@ -57,6 +57,9 @@ public:
 
     // Reads the file at `path` now. A file that is missing or cannot be read is empty.
     explicit TProfileFile(const QString &path);
+    // Reads `content` as if it were the file at `path`, which is not looked at; Flush
+    // writes to `path`.
+    TProfileFile(const QString &path, std::string content);
     ~TProfileFile() = default;
     TProfileFile(const TProfileFile &) = delete;
     TProfileFile &operator=(const TProfileFile &) = delete;
@@ -87,6 +90,9 @@ public:
     // key name that cannot be read back as written (empty, with "=", or starting with ";"
     // or "[" once blanks are dropped).
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
+    // Makes the section, without keys, when the file has none of that name. Throws
+    // std::invalid_argument for a name that holds CR, LF or NUL.
+    void EnsureSection(std::string_view section);
     // Decimal, "-" before a negative number, no leading zeros or grouping.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     // "1" or "0".
@@ -129,6 +135,7 @@ private:
     void Parse();
     void AddLine(std::string_view text, std::string_view eol);
     std::size_t AddSection(std::string_view name, TLine header);
+    TSection &NewSection(std::string_view section);
     TSection *FindSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
     static TLine *FindKey(TSection &section, std::string_view key);

@@ -174,6 +174,21 @@ TEST_F(CatalogueFilesTest, RecordsOfOneNameShareOneSection)
     EXPECT_EQ(LoadCatalogue(loaded, Folder(), FProgress), std::vector<std::string>{"Rose"});
 }
 
+TEST_F(CatalogueFilesTest, RecordWithNothingToWriteKeepsItsSection)
+{
+    // A reward whose cost and icon are both unset writes no key; its section must still be
+    // made, or the record is gone after the next load.
+    TCatalogue catalogue;
+    catalogue.CorpsData = {Crop("Rose")};
+    catalogue.RewardData = {TReward{"Iron", 5, "iron"}, TReward{"Amber", -1, "none"}, TReward{"Coal", 0, " NONE "}};
+    SaveCatalogue(catalogue, Folder(), FProgress);
+    EXPECT_EQ(ReadBytes(Rewards()), "[Iron]\r\nIcon=iron\r\nCost=5\r\n[Amber]\r\n[Coal]\r\n");
+
+    TCatalogue loaded;
+    LoadCatalogue(loaded, Folder(), FProgress);
+    EXPECT_EQ(loaded.RewardData, (std::vector<TReward>{{"Iron", 5, "iron"}, {"Amber", -1, "none"}, {"Coal", -1, "none"}}));
+}
+
 TEST_F(CatalogueFilesTest, LoadBringsBackWhatTheFilesHold)
 {
     TCatalogue catalogue;

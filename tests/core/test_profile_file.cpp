@@ -4,6 +4,7 @@
 #include "support/file_helpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,19 @@ TEST_F(ProfileFileTest, MissingFileReadsEmpty)
     EXPECT_TRUE(file.ListSections().empty());
     EXPECT_EQ(file.ReadText("Rose", "k", "d"), "d");
     EXPECT_EQ(file.ReadInteger("Rose", "k", -1), -1);
+}
+
+TEST_F(ProfileFileTest, ContentGivenInMemoryReadsAsTheFileAndFlushesToItsPath)
+{
+    WriteBytes(Path(), "[Other]\r\nk=on disk\r\n");
+    TProfileFile file(Path(), "\xEF\xBB\xBF[Rose]\nk = ' v '\n");
+    EXPECT_EQ(file.FileName(), QFileInfo(Path()).absoluteFilePath());
+    EXPECT_EQ(file.ListSections(), std::vector<std::string>{"Rose"});
+    EXPECT_EQ(file.ReadText("rose", "K", "d"), " v ");
+
+    file.WriteText("Rose", "j", "2");
+    file.Flush();
+    EXPECT_EQ(ReadBytes(Path()), "\xEF\xBB\xBF[Rose]\nk = ' v '\nj=2\n");
 }
 
 TEST_F(ProfileFileTest, NameListLeavesOutANameThatDoesNotFitWhole)

@@ -10,7 +10,7 @@
 // Times are medians of kRuns runs, each operation and its floor timed in turn within one run
 // so that both see the same load of the machine. When valgrind is installed, the program also
 // runs itself under callgrind once per operation and size, and reports instruction counts:
-// these do not vary from run to run, and they count no time spent in the kernel.
+// these do not vary from run to run, and they count no work done in the kernel.
 //
 // Output: one line per figure, "figure<TAB>value<TAB>goal<TAB>ratio", and "note: " lines;
 // bench/run.sh gathers them into one table.
@@ -115,6 +115,13 @@ void Load(TFixture &f)
     TNoProgress progress;
     TCatalogue loaded;
     LoadCatalogue(loaded, f.Dir.path(), progress);
+}
+
+// The program's reload: the arrays are there already, and only their records are rewritten.
+void Reload(TFixture &f, TCatalogue &into)
+{
+    TNoProgress progress;
+    LoadCatalogue(into, f.Dir.path(), progress);
 }
 
 void Read(TFixture &f)
@@ -236,7 +243,9 @@ int main(int argc, char **argv)
     for (int s = 0; s < 3; ++s) {
         TFixture f(kSizes[s]);
         bool flip = false;
-        const std::vector<double> load = Medians({[&] { Load(f); }, [&] { Read(f); }});
+        TCatalogue existing = f.A;
+        const std::vector<double> load =
+            Medians({[&] { Load(f); }, [&] { Read(f); }, [&] { Reload(f, existing); }});
         const std::vector<double> save =
             Medians({[&] { Save(f, flip = !flip); }, [&] { Write(f, true); }, [&] { Write(f, false); }});
         loadMs[s] = load[0];
@@ -245,6 +254,8 @@ int main(int argc, char **argv)
                                  std::to_string(kSizes[s]) + " records, " + std::to_string(f.Bytes()) + " B)";
         Row("catalogue load, " + size, Format("%.3f ms", load[0]), "x5 read", Verdict(load[0] / load[1], 5));
         Row("  floor: plain read of both files", Format("%.3f ms", load[1]), "", "");
+        Row("  load into a catalogue that has its arrays (no goal)", Format("%.3f ms", load[2]), "",
+            Format("read x%.2f", load[2] / load[1]));
         Row("catalogue save, " + size, Format("%.3f ms", save[0]), "x5 atomic write",
             Verdict(save[0] / save[1], 5));
         Row("  floor: atomic write of both files", Format("%.3f ms", save[1]), "", "");
@@ -264,22 +275,22 @@ int main(int argc, char **argv)
         for (int s = 0; s < 3; ++s) {
             load[s] = Instructions(valgrind, "load", kSizes[s]);
             save[s] = Instructions(valgrind, "save", kSizes[s]);
-            const double read = Instructions(valgrind, "read", kSizes[s]);
-            const double write = Instructions(valgrind, "write", kSizes[s]);
-            const std::string size = std::string(kSizeNames[s]);
-            Row("catalogue load, " + size + ", instructions", Format("%.0f", load[s]), "",
-                Format("read x%.1f", load[s] / read) + Format(" (%.0f)", read));
-            Row("catalogue save, " + size + ", instructions", Format("%.0f", save[s]), "",
-                Format("atomic write x%.1f", save[s] / write) + Format(" (%.0f)", write));
+            const double bytes = static_cast<double>(TFixture(kSizes[s]).Bytes());
+            Row(std::string("catalogue load, ") + kSizeNames[s] + ", instructions", Format("%.0f", load[s]), "",
+                Format("%.1f per byte", load[s] / bytes));
+            Row(std::string("catalogue save, ") + kSizeNames[s] + ", instructions", Format("%.0f", save[s]), "",
+                Format("%.1f per byte", save[s] / bytes));
         }
-        Row("catalogue instructions growth, quarter -> whole",
-            Format("load x%.2f", load[2] / load[0]) + Format(", save x%.2f", save[2] / save[0]), "linear: x4", "");
+        Row("catalogue instructions growth, quarter -> half -> whole",
+            Format("load x%.2f", load[1] / load[0]) + Format(", x%.2f", load[2] / load[0]) +
+                Format("; save x%.2f", save[1] / save[0]) + Format(", x%.2f", save[2] / save[0]),
+            "linear: x2, x4", "");
     }
     std::printf("note: catalogue times are medians of %d runs, each operation and its floor timed in turn in "
                 "one run. Load is set against a plain read of the same bytes. Save is set against an atomic "
                 "write of the same bytes (temporary file, flush to disk, rename: what a save must do so that a "
                 "file is never left half-written); the plain write beside it shows the bare bytes, without "
-                "the flush that dominates both. Instruction counts are callgrind's, user space only.\n",
+                "the flush that dominates both. Instruction counts are callgrind's, in user space only (the kernel's copying of the bytes is not counted, so the floors have no count to compare with).\n",
                 kRuns);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -29,8 +30,24 @@ inline std::string_view TrimSpaces(std::string_view text)
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-// SameText, with the cheap test first: most names that differ differ in length.
-inline bool SameKey(std::string_view a, std::string_view b) { return a.size() == b.size() && SameText(a, b); }
+// UpperByte as a table, for the name comparisons of the look-ups.
+const std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = UpperByte(static_cast<unsigned char>(c));
+    return t;
+}();
+
+// SameText, inline: the look-ups compare a name with every key of its section.
+inline bool SameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -187,8 +204,7 @@ void TProfileFile::Parse()
         FHasBom = true;
         content.remove_prefix(kBom.size());
     }
-    FSections.reserve(content.size() / 64 + 2);
-    FKeys.reserve(content.size() / 16);
+    FSections.reserve(content.size() / 128 + 2);
     bool eolKnown = false;
     std::size_t start = 0, sectionStart = 0;
     TLineReader reader(content);
@@ -197,19 +213,14 @@ void TProfileFile::Parse()
             FEol = eol;
             eolKnown = true;
         }
+        // Only a header line can start with '['; the test spares the trimming of every other line.
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos)
-            continue;
         std::string_view name;
-        if (line[first] == '[' && SectionHeader(line, name)) {
-            FSections.back().Text = content.substr(sectionStart, start - sectionStart);
-            TSection &added = FSections[AddSection(name, {})];
-            added.FirstKey = FKeys.size();
-            sectionStart = start;
-        } else if (TKeyValue kv; FSections.size() > 1 && SplitKey(line.substr(first), kv.Key, kv.Value)) {
-            FKeys.push_back(kv);
-            ++FSections.back().KeyCount;
-        }
+        if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, name))
+            continue;
+        FSections.back().Text = content.substr(sectionStart, start - sectionStart);
+        AddSection(name, {});
+        sectionStart = start;
     }
     FSections.back().Text = content.substr(sectionStart);
     FSectionsRead = FSections.size() - 1;
@@ -222,11 +233,11 @@ std::size_t TProfileFile::AddSection(std::string_view name, std::string_view tex
     TSection &added = FSections.emplace_back();
     added.Name = name;
     added.Text = text;
-    added.Hash = TextHash(name);
+    added.Hash = static_cast<std::uint32_t>(TextHash(name));
 
     if (2 * (FSectionNames + 1) > FSectionSlots.size()) {
-        std::vector<std::size_t> table(std::max<std::size_t>(16, FSectionSlots.size() * 2), 0);
-        for (const std::size_t first : FSectionSlots)
+        std::vector<std::uint32_t> table(std::max<std::size_t>(16, FSectionSlots.size() * 2), 0);
+        for (const std::uint32_t first : FSectionSlots)
             if (first != 0) {
                 std::size_t i = FSections[first].Hash & (table.size() - 1);
                 while (table[i] != 0)
@@ -239,13 +250,13 @@ std::size_t TProfileFile::AddSection(std::string_view name, std::string_view tex
     while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
         i = (i + 1) & (FSectionSlots.size() - 1);
     if (FSectionSlots[i] == 0) {
-        FSectionSlots[i] = index;
+        FSectionSlots[i] = static_cast<std::uint32_t>(index);
         ++FSectionNames;
     } else {
         std::size_t last = FSectionSlots[i];
         while (FSections[last].NextTwin != 0)
             last = FSections[last].NextTwin;
-        FSections[last].NextTwin = index;
+        FSections[last].NextTwin = static_cast<std::uint32_t>(index);
     }
     return index;
 }
@@ -258,7 +269,7 @@ const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section
     std::size_t result = 0;
     if (!FSectionSlots.empty()) {
         const std::string_view name = TrimSpaces(section);
-        std::size_t i = TextHash(name) & (FSectionSlots.size() - 1);
+        std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
         while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
             i = (i + 1) & (FSectionSlots.size() - 1);
         for (std::size_t s = FSectionSlots[i]; s != 0 && result == 0; s = FSections[s].NextTwin)
@@ -275,6 +286,23 @@ TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
     return const_cast<TSection *>(std::as_const(*this).FindSection(section));
 }
 
+const std::vector<TProfileFile::TKeyValue> &TProfileFile::ReadKeys(const TSection &section) const
+{
+    // A load or save reads a section's keys several times running: they are split once.
+    const std::size_t index = static_cast<std::size_t>(&section - FSections.data());
+    if (FKeysOf != index || index == 0) {
+        FKeys.clear();
+        TLineReader reader(section.Text);
+        std::string_view line, eol;
+        reader.Next(line, eol); // the header
+        for (TKeyValue kv; reader.Next(line, eol);)
+            if (SplitKey(line, kv.Key, kv.Value))
+                FKeys.push_back(kv);
+        FKeysOf = index;
+    }
+    return FKeys;
+}
+
 // A section holds a handful of keys: a scan of them beats any index.
 const std::string_view *TProfileFile::FindValue(const TSection &section, std::string_view key) const
 {
@@ -283,9 +311,9 @@ const std::string_view *TProfileFile::FindValue(const TSection &section, std::st
         const std::size_t line = FindLine(section, key);
         return line != NoLine ? &FLines[line].Value : nullptr;
     }
-    for (std::size_t i = section.FirstKey; i < section.FirstKey + section.KeyCount; ++i)
-        if (SameKey(FKeys[i].Key, key))
-            return &FKeys[i].Value;
+    for (const TKeyValue &kv : ReadKeys(section))
+        if (SameKey(kv.Key, key))
+            return &kv.Value;
     return nullptr;
 }
 
@@ -336,8 +364,8 @@ std::vector<std::string> TProfileFile::ListKeys(std::string_view section) const
             if (FLines[i].IsKey && !FLines[i].Deleted && !names.Add(FLines[i].Key))
                 break;
     } else {
-        for (std::size_t i = s->FirstKey; i < s->FirstKey + s->KeyCount; ++i)
-            if (!names.Add(FKeys[i].Key))
+        for (const TKeyValue &kv : ReadKeys(*s))
+            if (!names.Add(kv.Key))
                 break;
     }
     return names.Take();

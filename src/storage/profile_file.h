@@ -126,13 +126,11 @@ private:
     struct TSection {
         std::string_view Name;
         std::string_view Text;      // header line and the lines up to the next header, line ends included
-        std::size_t Hash = 0;       // TextHash(Name)
-        std::size_t NextTwin = 0;   // next section of the same name, 0 for none
-        std::size_t FirstKey = 0;   // its keys as read: FKeys[FirstKey, FirstKey + KeyCount)
-        std::size_t KeyCount = 0;
-        std::size_t FirstLine = 0;  // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
-        std::size_t LineCount = 0;  // the header line first (none before the first section)
-        std::size_t LastKey = 0;    // new keys go after this line of the section
+        std::uint32_t Hash = 0;     // TextHash(Name), cut
+        std::uint32_t NextTwin = 0; // next section of the same name, 0 for none
+        std::uint32_t FirstLine = 0; // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
+        std::uint32_t LineCount = 0; // the header line first (none before the first section)
+        std::uint32_t LastKey = 0;   // new keys go after this line of the section
         bool Edited = false;
         bool Erased = false;
     };
@@ -142,6 +140,8 @@ private:
     std::size_t AddSection(std::string_view name, std::string_view text);
     const TSection *FindSection(std::string_view section) const;
     TSection *FindSection(std::string_view section);
+    // The keys of an unedited section as read, in file order; valid until the next call.
+    const std::vector<TKeyValue> &ReadKeys(const TSection &section) const;
     // The value of the first key of that name, or nullptr.
     const std::string_view *FindValue(const TSection &section, std::string_view key) const;
     // The index in FLines of the first key of that name in an edited section, or NoLine.
@@ -161,13 +161,14 @@ private:
     std::string_view FEol = "\r\n";          // line end for new lines
     std::vector<TSection> FSections;         // [0] holds the lines before the first section
     std::size_t FSectionsRead = 0;           // sections that came from the file
-    std::vector<std::size_t> FSectionSlots;  // open addressing by TextHash: first section of a name, 0 for none
+    std::vector<std::uint32_t> FSectionSlots; // open addressing by TextHash: first section of a name, 0 for none
     std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
-    std::vector<TKeyValue> FKeys;            // the keys of every section as read, in file order
     std::vector<TLine> FLines;               // lines of the edited sections
     bool FChanged = false;
     mutable std::string FLastAsked;          // the last FindSection, while no section
     mutable std::size_t FLastFound = 0;      // has been added or erased since (0: none)
+    mutable std::vector<TKeyValue> FKeys;    // ReadKeys of section FKeysOf (0: none yet)
+    mutable std::size_t FKeysOf = 0;
 };
 
 // The value writer of the catalogue save: the value's kind decides.

@@ -8,7 +8,7 @@
 // ratio to it is what the save costs above the bare bytes, flushing included.
 //
 // Times are medians of kRuns runs, each operation and its floor timed in turn within one run
-// so that both see the same load of the machine. When valgrind is installed, the program also
+// so that both see the same load of the machine (the plain write, which has no goal, apart). When valgrind is installed, the program also
 // runs itself under callgrind once per operation and size, and reports instruction counts:
 // these do not vary from run to run, and they count no work done in the kernel.
 //
@@ -105,7 +105,10 @@ struct TFixture {
 
     QTemporaryDir Dir;
     QString Corps = Dir.filePath("corps.cfg"), Rewards = Dir.filePath("rewards.cfg");
-    QString CopyCorps = Dir.filePath("copy_corps.cfg"), CopyRewards = Dir.filePath("copy_rewards.cfg");
+    // The two floors write to files of their own: truncating a file that an atomic write has
+    // just flushed would wait for that flush, and the plain write would no longer be plain.
+    QString AtomicCorps = Dir.filePath("atomic_corps.cfg"), AtomicRewards = Dir.filePath("atomic_rewards.cfg");
+    QString PlainCorps = Dir.filePath("plain_corps.cfg"), PlainRewards = Dir.filePath("plain_rewards.cfg");
     TCatalogue A, B;
     QByteArray CorpsBytes, RewardsBytes;
 };
@@ -138,8 +141,13 @@ void Save(TFixture &f, bool repriced)
 
 void Write(TFixture &f, bool atomic)
 {
-    (atomic ? WriteAtomic : WritePlain)(f.CopyRewards, f.RewardsBytes);
-    (atomic ? WriteAtomic : WritePlain)(f.CopyCorps, f.CorpsBytes);
+    if (atomic) {
+        WriteAtomic(f.AtomicRewards, f.RewardsBytes);
+        WriteAtomic(f.AtomicCorps, f.CorpsBytes);
+    } else {
+        WritePlain(f.PlainRewards, f.RewardsBytes);
+        WritePlain(f.PlainCorps, f.CorpsBytes);
+    }
 }
 
 // Times each body kRuns times, the bodies in turn within each run; returns the medians in ms.
@@ -246,8 +254,10 @@ int main(int argc, char **argv)
         TCatalogue existing = f.A;
         const std::vector<double> load =
             Medians({[&] { Load(f); }, [&] { Read(f); }, [&] { Reload(f, existing); }});
-        const std::vector<double> save =
-            Medians({[&] { Save(f, flip = !flip); }, [&] { Write(f, true); }, [&] { Write(f, false); }});
+        std::vector<double> save = Medians({[&] { Save(f, flip = !flip); }, [&] { Write(f, true); }});
+        // Timed on its own: among flushes, ext4 makes a truncating write wait for the
+        // write-back that each flush starts, and the figure would measure those.
+        save.push_back(Medians({[&] { Write(f, false); }})[0]);
         loadMs[s] = load[0];
         saveMs[s] = save[0];
         const std::string size = std::string(kSizeNames[s]) + " (" + std::to_string(kSizes[s]) + "+" +
@@ -287,7 +297,7 @@ int main(int argc, char **argv)
             "linear: x2, x4", "");
     }
     std::printf("note: catalogue times are medians of %d runs, each operation and its floor timed in turn in "
-                "one run. Load is set against a plain read of the same bytes. Save is set against an atomic "
+                "one run (the plain write apart, see the source). Load is set against a plain read of the same bytes. Save is set against an atomic "
                 "write of the same bytes (temporary file, flush to disk, rename: what a save must do so that a "
                 "file is never left half-written); the plain write beside it shows the bare bytes, without "
                 "the flush that dominates both. Instruction counts are callgrind's, in user space only (the kernel's copying of the bytes is not counted, so the floors have no count to compare with).\n",

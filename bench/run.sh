@@ -20,8 +20,9 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 qt_version() {
     local dir version
     dir=$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")
-    if [ -n "$dir" ] && [ -f "$dir/Qt6CoreConfigVersion.cmake" ]; then
-        version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$dir/Qt6CoreConfigVersion.cmake")
+    if [ -n "$dir" ]; then
+        version=$(cat "$dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null |
+                  sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' | head -n 1)
     fi
     echo "${version:-unknown}"
 }

@@ -1,37 +1,47 @@
 // Load and save of the catalogue files at a quarter, half and all of what a section list can
-// carry, against reading and writing the same bytes directly. Prints medians and ratios.
+// carry, against reading and writing the same bytes directly.
+//
+// Floors. Load is set against a plain read of both files. Save is set against an atomic write
+// of the same bytes (temporary file in the same folder, flushed to disk, renamed over the
+// original: what QSaveFile does), because that is the least a save that never leaves a file
+// half-written has to do; the goal is taken against it. The plain write is shown too: the
+// ratio to it is what the save costs above the bare bytes, flushing included.
+//
+// Times are medians of kRuns runs, each operation and its floor timed in turn within one run
+// so that both see the same load of the machine (the plain write, which has no goal, apart). When valgrind is installed, the program also
+// runs itself under callgrind once per operation and size, and reports instruction counts:
+// these do not vary from run to run, and they count no work done in the kernel.
+//
+// Output: one line per figure, "figure<TAB>value<TAB>goal<TAB>ratio", and "note: " lines;
+// bench/run.sh gathers them into one table.
+//
+// bench_catalogue --once read|load|write|save RECORDS runs one operation on a fresh folder,
+// for callgrind; only the function Measured* is counted.
 
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 21;
-
-double MedianMs(const std::function<void()> &body)
-{
-    std::vector<double> times;
-    body(); // warm up
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
-}
+constexpr int kRuns = 31;
+constexpr int kSizes[] = {256, 512, 1023};
+const char *const kSizeNames[] = {"quarter", "half", "whole"};
 
 // `count` crops and rewards with every key set. Names of 15 bytes: 1023 of them fill the
 // 16,384-byte section list.
@@ -46,6 +56,16 @@ TCatalogue MakeCatalogue(int count)
         c.RewardData.push_back(TReward{name, 500 + i, "reward_icon"});
     }
     return c;
+}
+
+// A catalogue that differs from `a` in every price, so that a save of it rewrites every section.
+TCatalogue Repriced(TCatalogue a)
+{
+    for (TCorps &c : a.CorpsData)
+        ++c.Cost;
+    for (TReward &r : a.RewardData)
+        ++r.Cost;
+    return a;
 }
 
 QByteArray ReadAll(const QString &path)
@@ -70,56 +90,217 @@ void WritePlain(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// One folder holding the two catalogue files of `count` records, and copies for the floors.
+struct TFixture {
+    explicit TFixture(int count) : A(MakeCatalogue(count)), B(Repriced(A))
+    {
+        TNoProgress progress;
+        SaveCatalogue(A, Dir.path(), progress);
+        if (TProfileFile(Corps).ListSections().size() != static_cast<std::size_t>(count))
+            std::fprintf(stderr, "section list cut short at %d records\n", count);
+        CorpsBytes = ReadAll(Corps);
+        RewardsBytes = ReadAll(Rewards);
+    }
+    qint64 Bytes() const { return CorpsBytes.size() + RewardsBytes.size(); }
+
+    QTemporaryDir Dir;
+    QString Corps = Dir.filePath("corps.cfg"), Rewards = Dir.filePath("rewards.cfg");
+    // The two floors write to files of their own: truncating a file that an atomic write has
+    // just flushed would wait for that flush, and the plain write would no longer be plain.
+    QString AtomicCorps = Dir.filePath("atomic_corps.cfg"), AtomicRewards = Dir.filePath("atomic_rewards.cfg");
+    QString PlainCorps = Dir.filePath("plain_corps.cfg"), PlainRewards = Dir.filePath("plain_rewards.cfg");
+    TCatalogue A, B;
+    QByteArray CorpsBytes, RewardsBytes;
+};
+
+void Load(TFixture &f)
+{
+    TNoProgress progress;
+    TCatalogue loaded;
+    LoadCatalogue(loaded, f.Dir.path(), progress);
+}
+
+// The program's reload: the arrays are there already, and only their records are rewritten.
+void Reload(TFixture &f, TCatalogue &into)
+{
+    TNoProgress progress;
+    LoadCatalogue(into, f.Dir.path(), progress);
+}
+
+void Read(TFixture &f)
+{
+    ReadAll(f.Corps);
+    ReadAll(f.Rewards);
+}
+
+void Save(TFixture &f, bool repriced)
+{
+    TNoProgress progress;
+    SaveCatalogue(repriced ? f.B : f.A, f.Dir.path(), progress);
+}
+
+void Write(TFixture &f, bool atomic)
+{
+    if (atomic) {
+        WriteAtomic(f.AtomicRewards, f.RewardsBytes);
+        WriteAtomic(f.AtomicCorps, f.CorpsBytes);
+    } else {
+        WritePlain(f.PlainRewards, f.RewardsBytes);
+        WritePlain(f.PlainCorps, f.CorpsBytes);
+    }
+}
+
+// Times each body kRuns times, the bodies in turn within each run; returns the medians in ms.
+std::vector<double> Medians(const std::vector<std::function<void()>> &bodies)
+{
+    std::vector<std::vector<double>> times(bodies.size());
+    for (const auto &body : bodies)
+        body(); // warm up
+    for (int run = 0; run < kRuns; ++run)
+        for (std::size_t b = 0; b < bodies.size(); ++b) {
+            const auto start = std::chrono::steady_clock::now();
+            bodies[b]();
+            times[b].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    std::vector<double> medians;
+    for (auto &t : times) {
+        std::nth_element(t.begin(), t.begin() + kRuns / 2, t.end());
+        medians.push_back(t[kRuns / 2]);
+    }
+    return medians;
+}
+
 } // namespace
 
-int main()
+// The operations callgrind counts (--toggle-collect=Measured*): kept out of line and unmangled
+// so that the pattern finds them.
+extern "C" {
+__attribute__((noinline)) void MeasuredRead(TFixture &f) { Read(f); }
+__attribute__((noinline)) void MeasuredLoad(TFixture &f) { Load(f); }
+__attribute__((noinline)) void MeasuredAtomicWrite(TFixture &f) { Write(f, true); }
+__attribute__((noinline)) void MeasuredSave(TFixture &f) { Save(f, true); }
+}
+
+namespace {
+
+int RunOnce(const std::string &what, int count)
 {
-    std::printf("%-8s %7s | %9s %9s %6s | %9s %9s %6s %9s %6s\n", "records", "bytes", "load ms", "read ms", "ratio",
-                "save ms", "atomic ms", "ratio", "plain ms", "ratio");
-    for (int count : {256, 512, 1023}) {
-        QTemporaryDir dir;
-        const QString folder = dir.path();
-        const QString corps = dir.filePath("corps.cfg"), rewards = dir.filePath("rewards.cfg");
-        TNoProgress progress;
+    TFixture f(count);
+    if (what == "read")
+        MeasuredRead(f);
+    else if (what == "load")
+        MeasuredLoad(f);
+    else if (what == "write")
+        MeasuredAtomicWrite(f);
+    else if (what == "save")
+        MeasuredSave(f);
+    else
+        return 2;
+    return 0;
+}
 
-        // Two catalogues that differ in every crop's price, so that every save rewrites both files.
-        TCatalogue a = MakeCatalogue(count), b = a;
-        for (TCorps &c : b.CorpsData)
-            ++c.Cost;
-        for (TReward &r : b.RewardData)
-            ++r.Cost;
-        SaveCatalogue(a, folder, progress);
-        if (TProfileFile(corps).ListSections().size() != static_cast<std::size_t>(count))
-            std::fprintf(stderr, "section list cut short at %d records\n", count);
-        const QByteArray corpsBytes = ReadAll(corps), rewardsBytes = ReadAll(rewards);
-
-        const double load = MedianMs([&] {
-            TCatalogue loaded;
-            LoadCatalogue(loaded, folder, progress);
-        });
-        const double read = MedianMs([&] {
-            ReadAll(corps);
-            ReadAll(rewards);
-        });
-        bool flip = false;
-        const double save = MedianMs([&] {
-            SaveCatalogue((flip = !flip) ? b : a, folder, progress);
-        });
-        const QString copyCorps = dir.filePath("copy_corps.cfg"), copyRewards = dir.filePath("copy_rewards.cfg");
-        const double atomic = MedianMs([&] {
-            WriteAtomic(copyRewards, rewardsBytes);
-            WriteAtomic(copyCorps, corpsBytes);
-        });
-        const double plain = MedianMs([&] {
-            WritePlain(copyRewards, rewardsBytes);
-            WritePlain(copyCorps, corpsBytes);
-        });
-        std::printf("%-8d %7lld | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f %9.3f %6.2f\n", count,
-                    static_cast<long long>(corpsBytes.size() + rewardsBytes.size()), load, read, load / read, save,
-                    atomic, save / atomic, plain, save / plain);
+// Instructions callgrind counts in one `what` at `count` records; 0 when it could not be run.
+double Instructions(const QString &valgrind, const char *what, int count)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("callgrind.out");
+    QProcess p;
+    p.start(valgrind, {"--tool=callgrind", "--toggle-collect=Measured*", "--callgrind-out-file=" + out,
+                       QCoreApplication::applicationFilePath(), "--once", what, QString::number(count)});
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return 0;
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        for (const char *tag : {"totals: ", "summary: "})
+            if (line.startsWith(tag))
+                return line.mid(static_cast<qsizetype>(std::strlen(tag))).toDouble();
     }
-    std::printf("medians of %d runs; load against a plain read of both files, save against an atomic\n"
-                "(temporary file, sync, rename) and a plain write of the same bytes\n",
+    return 0;
+}
+
+void Row(const std::string &figure, const std::string &value, const std::string &goal, const std::string &ratio)
+{
+    std::printf("%s\t%s\t%s\t%s\n", figure.c_str(), value.c_str(), goal.c_str(), ratio.c_str());
+}
+
+std::string Format(const char *format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Verdict(double ratio, double goal)
+{
+    return Format("x%.2f", ratio) + (ratio <= goal ? " (met)" : " (not met)");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--once") == 0)
+        return RunOnce(argv[2], std::atoi(argv[3]));
+
+    double loadMs[3] = {}, saveMs[3] = {};
+    for (int s = 0; s < 3; ++s) {
+        TFixture f(kSizes[s]);
+        bool flip = false;
+        TCatalogue existing = f.A;
+        const std::vector<double> load =
+            Medians({[&] { Load(f); }, [&] { Read(f); }, [&] { Reload(f, existing); }});
+        std::vector<double> save = Medians({[&] { Save(f, flip = !flip); }, [&] { Write(f, true); }});
+        // Timed on its own: among flushes, ext4 makes a truncating write wait for the
+        // write-back that each flush starts, and the figure would measure those.
+        save.push_back(Medians({[&] { Write(f, false); }})[0]);
+        loadMs[s] = load[0];
+        saveMs[s] = save[0];
+        const std::string size = std::string(kSizeNames[s]) + " (" + std::to_string(kSizes[s]) + "+" +
+                                 std::to_string(kSizes[s]) + " records, " + std::to_string(f.Bytes()) + " B)";
+        Row("catalogue load, " + size, Format("%.3f ms", load[0]), "x5 read", Verdict(load[0] / load[1], 5));
+        Row("  floor: plain read of both files", Format("%.3f ms", load[1]), "", "");
+        Row("  load into a catalogue that has its arrays (no goal)", Format("%.3f ms", load[2]), "",
+            Format("read x%.2f", load[2] / load[1]));
+        Row("catalogue save, " + size, Format("%.3f ms", save[0]), "x5 atomic write",
+            Verdict(save[0] / save[1], 5));
+        Row("  floor: atomic write of both files", Format("%.3f ms", save[1]), "", "");
+        Row("  plain write of both files (no goal)", Format("%.3f ms", save[2]), "",
+            Format("save x%.2f", save[0] / save[2]));
+    }
+    Row("catalogue load growth, quarter -> half -> whole", Format("x%.2f", loadMs[1] / loadMs[0]) +
+        Format(", x%.2f", loadMs[2] / loadMs[0]), "linear: x2, x4", "");
+    Row("catalogue save growth, quarter -> half -> whole", Format("x%.2f", saveMs[1] / saveMs[0]) +
+        Format(", x%.2f", saveMs[2] / saveMs[0]), "linear: x2, x4", "");
+
+    const QString valgrind = QStandardPaths::findExecutable("valgrind");
+    if (valgrind.isEmpty()) {
+        std::printf("note: catalogue instruction counts not measured: valgrind is not installed\n");
+    } else {
+        double load[3] = {}, save[3] = {};
+        for (int s = 0; s < 3; ++s) {
+            load[s] = Instructions(valgrind, "load", kSizes[s]);
+            save[s] = Instructions(valgrind, "save", kSizes[s]);
+            const double bytes = static_cast<double>(TFixture(kSizes[s]).Bytes());
+            Row(std::string("catalogue load, ") + kSizeNames[s] + ", instructions", Format("%.0f", load[s]), "",
+                Format("%.1f per byte", load[s] / bytes));
+            Row(std::string("catalogue save, ") + kSizeNames[s] + ", instructions", Format("%.0f", save[s]), "",
+                Format("%.1f per byte", save[s] / bytes));
+        }
+        Row("catalogue instructions growth, quarter -> half -> whole",
+            Format("load x%.2f", load[1] / load[0]) + Format(", x%.2f", load[2] / load[0]) +
+                Format("; save x%.2f", save[1] / save[0]) + Format(", x%.2f", save[2] / save[0]),
+            "linear: x2, x4", "");
+    }
+    std::printf("note: catalogue times are medians of %d runs, each operation and its floor timed in turn in "
+                "one run (the plain write apart, see the source). Load is set against a plain read of the same bytes. Save is set against an atomic "
+                "write of the same bytes (temporary file, flush to disk, rename: what a save must do so that a "
+                "file is never left half-written); the plain write beside it shows the bare bytes, without "
+                "the flush that dominates both. Instruction counts are callgrind's, in user space only (the kernel's copying of the bytes is not counted, so the floors have no count to compare with).\n",
                 kRuns);
     return 0;
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # bench/run.sh [BUILD_DIR]
 # Builds the benchmarks, runs every bench_* program in BUILD_DIR/bench (default: build) one
-# after the other, and prints all their figures in one table: one row per line a program
-# prints, split at its first ": " into the figure and its value. Programs that need a screen
-# use the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+# after the other, and prints the machine they ran on and all their figures as one Markdown
+# table (figure, value, goal, ratio), ready for the README.
+#
+# A program prints one line per figure, either "figure<TAB>value<TAB>goal<TAB>ratio" or
+# "figure: value"; a line "note: text" becomes a note under the table. Programs that need a
+# screen use the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -14,8 +17,24 @@ fi
 cmake --build "$build" -j "$(nproc)" >/dev/null || { echo "bench: the build failed" >&2; exit 1; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
+qt_version() {
+    local dir version
+    dir=$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")
+    if [ -n "$dir" ]; then
+        version=$(cat "$dir"/Qt6CoreConfigVersion*.cmake 2>/dev/null |
+                  sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' | head -n 1)
+    fi
+    echo "${version:-unknown}"
+}
+
+cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo 2>/dev/null | head -n 1)
+echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores available ($(grep -c '^processor' /proc/cpuinfo 2>/dev/null || echo '?') online),"
+echo "$(uname -sr), Qt $(qt_version), build type $(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")."
+echo
+
 rows=$(mktemp)
-trap 'rm -f "$rows"' EXIT
+notes=$(mktemp)
+trap 'rm -f "$rows" "$notes"' EXIT
 failed=0
 for program in "$build"/bench/bench_*; do
     [ -f "$program" ] && [ -x "$program" ] || continue
@@ -23,27 +42,31 @@ for program in "$build"/bench/bench_*; do
     echo "bench: running $name" >&2
     output=$("$program" 2>/dev/null)
     status=$?
+    printf '**%s**\t\t\t\n' "$name" >>"$rows"
     while IFS= read -r line; do
         [ -n "$line" ] || continue
-        if [[ $line == *": "* ]]; then
-            printf '%s\t%s\t%s\n' "$name" "${line%%: *}" "${line#*: }"
+        if [[ $line == "note: "* ]]; then
+            printf -- '- %s: %s\n' "$name" "${line#note: }" >>"$notes"
+        elif [[ $line == *$'\t'* ]]; then
+            printf '%s\n' "$line" >>"$rows"
+        elif [[ $line == *": "* ]]; then
+            printf '%s\t%s\t\t\n' "${line%%: *}" "${line#*: }" >>"$rows"
         else
-            printf '%s\t\t%s\n' "$name" "$line"
+            printf '%s\t\t\t\n' "$line" >>"$rows"
         fi
-    done <<<"$output" >>"$rows"
+    done <<<"$output"
     if [ $status -ne 0 ]; then
-        printf '%s\t\t%s\n' "$name" "FAILED with status $status" >>"$rows"
+        printf '%s\tFAILED with status %s\t\t\n' "$name" "$status" >>"$rows"
         failed=1
     fi
 done
 
 awk -F'\t' '
-    { n = NR; for (i = 1; i <= 3; i++) { cell[n, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
-    END {
-        if (w[1] < 7) w[1] = 7; if (w[2] < 6) w[2] = 6
-        fmt = "%-" w[1] "s | %-" w[2] "s | %s\n"
-        printf fmt, "program", "figure", "value"
-        line = sprintf("%" (w[1] + w[2] + 3 + 3 + 24) "s", ""); gsub(/ /, "-", line); print line
-        for (r = 1; r <= n; r++) printf fmt, cell[r, 1], cell[r, 2], cell[r, 3]
-    }' "$rows"
+    function cell(text) { gsub(/\|/, "\\|", text); sub(/^ +/, "", text); return text }
+    BEGIN { print "| figure | value | goal | ratio |"; print "|---|---|---|---|" }
+    { printf "| %s | %s | %s | %s |\n", cell($1), cell($2), cell($3), cell($4) }' "$rows"
+if [ -s "$notes" ]; then
+    echo
+    cat "$notes"
+fi
 exit $failed

@@ -1,6 +1,7 @@
 #include "model/byte_text.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -70,4 +71,13 @@ bool SameText(std::string_view a, std::string_view b)
         if (kUpper[static_cast<unsigned char>(a[i])] != kUpper[static_cast<unsigned char>(b[i])])
             return false;
     return true;
+}
+
+std::size_t TextHash(std::string_view text)
+{
+    // FNV-1a over the upper-cased bytes.
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : text)
+        h = (h ^ kUpper[static_cast<unsigned char>(c)]) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }

@@ -2,6 +2,7 @@
 // Texts of the catalogue are bytes in Windows-1251. These are the comparisons and case rules
 // that the catalogue, the profile files, the icon store and the link templates share.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,5 @@ std::string UpperText(std::string_view text);
 // Case-blind comparison over Latin and Cyrillic letters; other bytes compare as themselves.
 // Used for icon names, stale catalogue sections, template keys and combo-box selection.
 bool SameText(std::string_view a, std::string_view b);
+// A hash that agrees with SameText: texts that compare equal hash alike.
+std::size_t TextHash(std::string_view text);

@@ -5,8 +5,7 @@
 
 #include <QDir>
 
-#include <deque>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -36,19 +35,34 @@ private:
 // sections named alike only the one without a record is erased.
 class TStaleSections {
 public:
-    explicit TStaleSections(const std::vector<std::string> &names) : FClaimed(names.size(), false)
+    explicit TStaleSections(std::vector<std::string> names)
+        : FNames(std::move(names)), FClaimed(FNames.size(), false), FNext(FNames.size(), kNone)
     {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            FByName[UpperText(names[i])].push_back(i);
+        std::size_t size = 16;
+        while (size < 2 * FNames.size())
+            size *= 2;
+        FSlots.assign(size, kNone);
+        FHead.assign(FNames.size(), kNone);
+        std::vector<std::size_t> last(FNames.size(), kNone); // of each name's chain, by its first
+        for (std::size_t i = 0; i < FNames.size(); ++i) {
+            std::size_t &first = FSlots[Slot(FNames[i])];
+            if (first == kNone) {
+                first = i;
+                FHead[i] = i;
+            } else {
+                FNext[last[first]] = i;
+            }
+            last[first] = i;
+        }
     }
 
     void Claim(std::string_view name)
     {
-        const auto found = FByName.find(UpperText(name));
-        if (found == FByName.end() || found->second.empty())
+        const std::size_t first = FSlots[Slot(name)];
+        if (first == kNone || FHead[first] == kNone)
             return;
-        FClaimed[found->second.front()] = true;
-        found->second.pop_front();
+        FClaimed[FHead[first]] = true;
+        FHead[first] = FNext[FHead[first]];
     }
 
     void EraseUnclaimed(TProfileFile &file) const
@@ -59,8 +73,22 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::deque<std::size_t>> FByName;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The slot of `name`'s first section, or the free slot where it would go.
+    std::size_t Slot(std::string_view name) const
+    {
+        std::size_t i = TextHash(name) & (FSlots.size() - 1);
+        while (FSlots[i] != kNone && !(FNames[FSlots[i]].size() == name.size() && SameText(FNames[FSlots[i]], name)))
+            i = (i + 1) & (FSlots.size() - 1);
+        return i;
+    }
+
+    std::vector<std::string> FNames;
     std::vector<bool> FClaimed;
+    std::vector<std::size_t> FNext;  // the next section of the same name
+    std::vector<std::size_t> FSlots; // open addressing by TextHash: a name's first section
+    std::vector<std::size_t> FHead;  // by a name's first section: its first unclaimed one
 };
 
 void SaveRewards(const std::vector<TReward> &rewards, const QString &path, TProgressSink &progress)

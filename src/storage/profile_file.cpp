@@ -8,21 +8,45 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimSpaces(std::string_view text)
+inline std::string_view TrimSpaces(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    const char *begin = text.data(), *end = begin + text.size();
+    while (begin != end && IsSpace(*begin))
+        ++begin;
+    while (end != begin && IsSpace(end[-1]))
+        --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// UpperByte as a table, for the name comparisons of the look-ups.
+const std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = UpperByte(static_cast<unsigned char>(c));
+    return t;
+}();
+
+// SameText, inline: the look-ups compare a name with every key of its section.
+inline bool SameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
 }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
@@ -37,23 +61,79 @@ std::string_view Unquote(std::string_view value)
     return HasQuotePair(value) ? value.substr(1, value.size() - 2) : value;
 }
 
-// The form in which `value` reads back unchanged.
-std::string EncodeValue(std::string_view value)
+// Splits a text into lines at CRLF, LF and CR.
+class TLineReader {
+public:
+    explicit TLineReader(std::string_view text) : FText(text), FCr(Find('\r')), FLf(Find('\n')) {}
+
+    // The next line without its line end, and that line end ("" for a last line without one);
+    // false when the text is used up.
+    bool Next(std::string_view &line, std::string_view &eol)
+    {
+        const std::size_t size = FText.size();
+        if (FPos >= size)
+            return false;
+        if (FCr < FPos)
+            FCr = Find('\r');
+        if (FLf < FPos)
+            FLf = Find('\n');
+        const std::size_t end = std::min(FCr, FLf);
+        const std::size_t eolSize = end == size ? 0 : (FText[end] == '\r' && end + 1 == FLf) ? 2 : 1;
+        line = FText.substr(FPos, end - FPos);
+        eol = FText.substr(end, eolSize);
+        FPos = end + eolSize;
+        return true;
+    }
+    // Where the next line starts.
+    std::size_t Position() const { return FPos; }
+
+private:
+    std::size_t Find(char c) const
+    {
+        const void *found = std::memchr(FText.data() + FPos, c, FText.size() - FPos);
+        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - FText.data()) : FText.size();
+    }
+
+    std::string_view FText;
+    std::size_t FPos = 0;
+    std::size_t FCr, FLf; // the first CR and LF at or after their last search, size() for none
+};
+
+// A key line's name and value as they read; false for a line that is no key.
+bool SplitKey(std::string_view line, std::string_view &key, std::string_view &value)
 {
-    const bool quote = HasQuotePair(value) || (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
-    if (!quote)
-        return std::string(value);
-    std::string out;
-    out.reserve(value.size() + 2);
-    out += '"';
-    out += value;
-    out += '"';
-    return out;
+    const std::string_view t = TrimSpaces(line);
+    if (t.empty() || t.front() == ';')
+        return false;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = TrimSpaces(t.substr(0, eq));
+    value = Unquote(TrimSpaces(t.substr(eq + 1)));
+    return !key.empty();
+}
+
+// The name a line opens a section with, when it is a section header.
+bool SectionHeader(std::string_view line, std::string_view &name)
+{
+    const std::string_view t = TrimSpaces(line);
+    if (t.empty() || t.front() != '[')
+        return false;
+    name = t.substr(1);
+    if (t.size() >= 2 && t.back() == ']')
+        name.remove_suffix(1);
+    else if (const auto close = name.find(']'); close != std::string_view::npos)
+        name = name.substr(0, close);
+    name = TrimSpaces(name);
+    return true;
 }
 
 bool HoldsLineBreak(std::string_view text)
 {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    bool found = false;
+    for (const char c : text)
+        found |= (c == '\r') | (c == '\n') | (c == '\0');
+    return found;
 }
 
 void CheckOneLine(std::string_view text, const char *what)
@@ -77,6 +157,7 @@ std::string CutToBuffer(std::string_view text)
 // Collects names as the name-list buffer would hold them; refuses a name that does not fit whole.
 class TNameList {
 public:
+    explicit TNameList(std::size_t expected) { FNames.reserve(expected); }
     bool Add(std::string_view name)
     {
         if (FUsed + name.size() + 1 > TProfileFile::NameListBufferSize)
@@ -105,8 +186,13 @@ TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).abso
     FSections.emplace_back(); // lines before the first section
     QFile file(FFileName);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray content = file.readAll();
-        FContent.assign(content.constData(), static_cast<std::size_t>(content.size()));
+        FContent.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+        const qint64 got = file.read(FContent.data(), static_cast<qint64>(FContent.size()));
+        FContent.resize(static_cast<std::size_t>(std::max<qint64>(got, 0)));
+        if (got >= 0) { // whatever the file gained since its size was taken
+            const QByteArray rest = file.readAll();
+            FContent.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        }
     }
     Parse();
 }
@@ -125,71 +211,59 @@ void TProfileFile::Parse()
         FHasBom = true;
         content.remove_prefix(kBom.size());
     }
+    FSections.reserve(content.size() / 128 + 2);
     bool eolKnown = false;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = start;
-        while (end < content.size() && content[end] != '\r' && content[end] != '\n')
-            ++end;
-        if (end == content.size()) {
-            AddLine(content.substr(start), {});
-            break;
-        }
-        const std::size_t eolSize = (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1;
-        const std::string_view eol = content.substr(end, eolSize);
-        if (!eolKnown) {
+    std::size_t start = 0, sectionStart = 0;
+    TLineReader reader(content);
+    for (std::string_view line, eol; reader.Next(line, eol); start = reader.Position()) {
+        if (!eolKnown && !eol.empty()) {
             FEol = eol;
             eolKnown = true;
         }
-        AddLine(content.substr(start, end - start), eol);
-        start = end + eolSize;
+        // Only a header line can start with '['; the test spares the trimming of every other line.
+        const std::size_t first = line.find_first_not_of(" \t");
+        std::string_view name;
+        if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, name))
+            continue;
+        FSections.back().Text = content.substr(sectionStart, start - sectionStart);
+        AddSection(name, {});
+        sectionStart = start;
     }
+    FSections.back().Text = content.substr(sectionStart);
     FSectionsRead = FSections.size() - 1;
 }
 
-void TProfileFile::AddLine(std::string_view text, std::string_view eol)
+std::size_t TProfileFile::AddSection(std::string_view name, std::string_view text)
 {
-    TLine line;
-    line.Text = text;
-    line.Eol = eol;
-    const std::string_view t = TrimSpaces(text);
-    if (!t.empty() && t.front() == '[') {
-        std::string_view name = t.substr(1);
-        if (t.size() >= 2 && t.back() == ']')
-            name.remove_suffix(1);
-        else if (const auto close = name.find(']'); close != std::string_view::npos)
-            name = name.substr(0, close);
-        AddSection(TrimSpaces(name), line);
-        return;
-    }
-    TSection &section = FSections.back();
-    const bool inSection = FSections.size() > 1;
-    if (inSection && !t.empty() && t.front() != ';') {
-        if (const auto eq = t.find('='); eq != std::string_view::npos) {
-            line.Key = TrimSpaces(t.substr(0, eq));
-            line.Value = Unquote(TrimSpaces(t.substr(eq + 1)));
-            line.IsKey = !line.Key.empty();
-        }
-    }
-    section.Lines.push_back(line);
-    if (line.IsKey)
-        section.LastKey = std::prev(section.Lines.end());
-}
-
-std::size_t TProfileFile::AddSection(std::string_view name, TLine header)
-{
-    FLastFound = nullptr;
+    FLastFound = 0;
     const std::size_t index = FSections.size();
     TSection &added = FSections.emplace_back();
     added.Name = name;
-    added.Lines.push_back(header);
-    added.LastKey = added.Lines.begin();
-    const auto [first, isFirst] = FSectionIndex.try_emplace(UpperText(name), index);
-    if (!isFirst) {
-        std::size_t last = first->second;
+    added.Text = text;
+    added.Hash = static_cast<std::uint32_t>(TextHash(name));
+
+    if (2 * (FSectionNames + 1) > FSectionSlots.size()) {
+        std::vector<std::uint32_t> table(std::max<std::size_t>(16, FSectionSlots.size() * 2), 0);
+        for (const std::uint32_t first : FSectionSlots)
+            if (first != 0) {
+                std::size_t i = FSections[first].Hash & (table.size() - 1);
+                while (table[i] != 0)
+                    i = (i + 1) & (table.size() - 1);
+                table[i] = first;
+            }
+        FSectionSlots.swap(table);
+    }
+    std::size_t i = added.Hash & (FSectionSlots.size() - 1);
+    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
+        i = (i + 1) & (FSectionSlots.size() - 1);
+    if (FSectionSlots[i] == 0) {
+        FSectionSlots[i] = static_cast<std::uint32_t>(index);
+        ++FSectionNames;
+    } else {
+        std::size_t last = FSectionSlots[i];
         while (FSections[last].NextTwin != 0)
             last = FSections[last].NextTwin;
-        FSections[last].NextTwin = index;
+        FSections[last].NextTwin = static_cast<std::uint32_t>(index);
     }
     return index;
 }
@@ -197,16 +271,21 @@ std::size_t TProfileFile::AddSection(std::string_view name, TLine header)
 const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
 {
     // A load or save asks for the same section several times running.
-    if (FLastFound && section == FLastAsked)
-        return FLastFound;
-    const TSection *result = nullptr;
-    if (const auto found = FSectionIndex.find(UpperText(TrimSpaces(section))); found != FSectionIndex.end())
-        for (std::size_t i = found->second; i != 0 && !result; i = FSections[i].NextTwin)
-            if (!FSections[i].Erased)
-                result = &FSections[i];
+    if (FLastFound != 0 && section == FLastAsked)
+        return &FSections[FLastFound];
+    std::size_t result = 0;
+    if (!FSectionSlots.empty()) {
+        const std::string_view name = TrimSpaces(section);
+        std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
+        while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
+            i = (i + 1) & (FSectionSlots.size() - 1);
+        for (std::size_t s = FSectionSlots[i]; s != 0 && result == 0; s = FSections[s].NextTwin)
+            if (!FSections[s].Erased)
+                result = s;
+    }
     FLastAsked.assign(section);
     FLastFound = result;
-    return result;
+    return result != 0 ? &FSections[result] : nullptr;
 }
 
 TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
@@ -214,26 +293,57 @@ TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
     return const_cast<TSection *>(std::as_const(*this).FindSection(section));
 }
 
-// A section holds a handful of keys: a scan of its lines beats any index.
-TProfileFile::TLine *TProfileFile::FindKey(TSection &section, std::string_view key)
+const std::vector<TProfileFile::TKeyValue> &TProfileFile::ReadKeys(const TSection &section) const
+{
+    // A load or save reads a section's keys several times running: they are split once.
+    const std::size_t index = static_cast<std::size_t>(&section - FSections.data());
+    if (FKeysOf != index || index == 0) {
+        FKeys.clear();
+        TLineReader reader(section.Text);
+        std::string_view line, eol;
+        reader.Next(line, eol); // the header
+        for (TKeyValue kv; reader.Next(line, eol);)
+            if (SplitKey(line, kv.Key, kv.Value))
+                FKeys.push_back(kv);
+        FKeysOf = index;
+    }
+    return FKeys;
+}
+
+// A section holds a handful of keys: a scan of them beats any index.
+const std::string_view *TProfileFile::FindValue(const TSection &section, std::string_view key) const
 {
     key = TrimSpaces(key);
-    for (TLine &line : section.Lines)
-        if (line.IsKey && !line.Deleted && SameText(line.Key, key))
-            return &line;
+    if (section.Edited) {
+        const std::size_t line = FindLine(section, key);
+        return line != NoLine ? &FLines[line].Value : nullptr;
+    }
+    for (const TKeyValue &kv : ReadKeys(section))
+        if (SameKey(kv.Key, key))
+            return &kv.Value;
     return nullptr;
+}
+
+std::size_t TProfileFile::FindLine(const TSection &section, std::string_view key) const
+{
+    for (std::size_t i = section.FirstLine; i < section.FirstLine + section.LineCount; ++i)
+        if (FLines[i].IsKey && !FLines[i].Deleted && SameKey(FLines[i].Key, key))
+            return i;
+    return NoLine;
 }
 
 std::string TProfileFile::ReadText(std::string_view section, std::string_view key, std::string_view fallback) const
 {
     const TSection *s = FindSection(section);
-    const TLine *line = s ? FindKey(const_cast<TSection &>(*s), key) : nullptr;
-    return CutToBuffer(line ? line->Value : fallback);
+    const std::string_view *value = s ? FindValue(*s, key) : nullptr;
+    return CutToBuffer(value ? *value : fallback);
 }
 
 std::int32_t TProfileFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
 {
-    return IntegerFromText(ReadText(section, key, {}), fallback);
+    const TSection *s = FindSection(section);
+    const std::string_view *value = s ? FindValue(*s, key) : nullptr;
+    return IntegerFromText(value ? value->substr(0, ValueBufferSize - 1) : std::string_view(), fallback);
 }
 
 bool TProfileFile::ReadFlag(std::string_view section, std::string_view key, bool fallback) const
@@ -243,7 +353,7 @@ bool TProfileFile::ReadFlag(std::string_view section, std::string_view key, bool
 
 std::vector<std::string> TProfileFile::ListSections() const
 {
-    TNameList names;
+    TNameList names(FSections.size());
     for (std::size_t i = 1; i < FSections.size(); ++i)
         if (!FSections[i].Erased && !names.Add(FSections[i].Name))
             break;
@@ -252,11 +362,19 @@ std::vector<std::string> TProfileFile::ListSections() const
 
 std::vector<std::string> TProfileFile::ListKeys(std::string_view section) const
 {
-    TNameList names;
-    if (const TSection *s = FindSection(section))
-        for (const TLine &line : s->Lines)
-            if (line.IsKey && !line.Deleted && !names.Add(line.Key))
+    const TSection *s = FindSection(section);
+    if (!s)
+        return {};
+    TNameList names(8);
+    if (s->Edited) {
+        for (std::size_t i = s->FirstLine; i < s->FirstLine + s->LineCount; ++i)
+            if (FLines[i].IsKey && !FLines[i].Deleted && !names.Add(FLines[i].Key))
                 break;
+    } else {
+        for (const TKeyValue &kv : ReadKeys(*s))
+            if (!names.Add(kv.Key))
+                break;
+    }
     return names.Take();
 }
 
@@ -268,21 +386,70 @@ std::vector<std::string> TProfileFile::ListLines(std::string_view section) const
     return lines;
 }
 
-std::string_view TProfileFile::Own(std::string text)
+std::string_view TProfileFile::Own(std::initializer_list<std::string_view> parts)
 {
-    return FOwned.emplace_back(std::move(text));
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    if (size > FOwnedLeft) {
+        const std::size_t block = std::max<std::size_t>(size, 16384);
+        FOwned.push_back(std::make_unique<char[]>(block));
+        FOwnedFree = FOwned.back().get();
+        FOwnedLeft = block;
+    }
+    char *const text = FOwnedFree;
+    for (const std::string_view part : parts) {
+        std::memcpy(FOwnedFree, part.data(), part.size());
+        FOwnedFree += part.size();
+    }
+    FOwnedLeft -= size;
+    FOwnedSize += size;
+    return {text, size};
 }
 
 TProfileFile::TLine TProfileFile::KeyLine(std::string_view key, std::string_view value)
 {
+    const bool quote = HasQuotePair(value) || (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    const std::string_view q = quote ? "\"" : "";
     TLine line;
-    line.Text = Own(std::string(key) + "=" + EncodeValue(value));
+    line.Text = Own({key, "=", q, value, q});
     line.Eol = FEol;
     line.Key = line.Text.substr(0, key.size());
-    const std::size_t quote = line.Text.size() - key.size() - 1 - value.size() == 2 ? 1 : 0;
-    line.Value = line.Text.substr(key.size() + 1 + quote, value.size());
+    line.Value = line.Text.substr(key.size() + 1 + q.size(), value.size());
     line.IsKey = true;
     return line;
+}
+
+// Takes the section's lines apart into FLines, so that they can be changed one by one.
+void TProfileFile::Edit(TSection &section)
+{
+    if (section.Edited)
+        return;
+    section.Edited = true;
+    section.FirstLine = FLines.size();
+    TLineReader reader(section.Text);
+    for (TLine line; reader.Next(line.Text, line.Eol);) {
+        line.IsKey = FLines.size() > section.FirstLine && SplitKey(line.Text, line.Key, line.Value);
+        if (line.IsKey)
+            section.LastKey = FLines.size() - section.FirstLine;
+        FLines.push_back(line);
+    }
+    section.LineCount = FLines.size() - section.FirstLine;
+}
+
+void TProfileFile::InsertKey(TSection &section, TLine line)
+{
+    // The section's lines must end FLines to grow in place; move them there if they do not.
+    if (section.FirstLine + section.LineCount != FLines.size()) {
+        const std::size_t first = FLines.size();
+        FLines.reserve(first + section.LineCount + 1);
+        for (std::size_t i = 0; i < section.LineCount; ++i)
+            FLines.push_back(FLines[section.FirstLine + i]);
+        section.FirstLine = first;
+    }
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(section.FirstLine + section.LastKey + 1), line);
+    ++section.LineCount;
+    ++section.LastKey;
 }
 
 void TProfileFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
@@ -295,17 +462,20 @@ void TProfileFile::WriteText(std::string_view section, std::string_view key, std
     TSection *s = FindSection(section);
     if (!s) {
         s = &NewSection(section);
-    } else if (TLine *line = FindKey(*s, key)) {
-        if (line->Value == value)
+    } else {
+        if (const std::string_view *old = FindValue(*s, key); old && *old == value)
             return;
-        const TLine changed = KeyLine(line->Key, value);
-        line->Text = changed.Text;
-        line->Key = changed.Key;
-        line->Value = changed.Value;
-        FChanged = true;
-        return;
+        Edit(*s);
+        if (const std::size_t i = FindLine(*s, key); i != NoLine) {
+            const TLine changed = KeyLine(FLines[i].Key, value);
+            FLines[i].Text = changed.Text;
+            FLines[i].Key = changed.Key;
+            FLines[i].Value = changed.Value;
+            FChanged = true;
+            return;
+        }
     }
-    s->LastKey = s->Lines.insert(std::next(s->LastKey), KeyLine(key, value));
+    InsertKey(*s, KeyLine(key, value));
     FChanged = true;
 }
 
@@ -320,15 +490,22 @@ void TProfileFile::EnsureSection(std::string_view section)
 TProfileFile::TSection &TProfileFile::NewSection(std::string_view section)
 {
     TLine header;
-    header.Text = Own("[" + std::string(TrimSpaces(section)) + "]");
+    header.Text = Own({"[", TrimSpaces(section), "]"});
     header.Eol = FEol;
+    TSection &s = FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), {})];
+    s.Edited = true;
+    s.FirstLine = static_cast<std::uint32_t>(FLines.size());
+    s.LineCount = 1;
+    FLines.push_back(header);
     FChanged = true;
-    return FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), header)];
+    return s;
 }
 
 void TProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
 {
-    WriteText(section, key, std::to_string(value));
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    WriteText(section, key, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void TProfileFile::WriteFlag(std::string_view section, std::string_view key, bool value)
@@ -339,12 +516,13 @@ void TProfileFile::WriteFlag(std::string_view section, std::string_view key, boo
 void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
 {
     TSection *s = FindSection(section);
-    if (!s)
+    if (!s || !FindValue(*s, key))
         return;
+    Edit(*s);
     key = TrimSpaces(key);
-    for (TLine &line : s->Lines)
-        if (line.IsKey && !line.Deleted && SameText(line.Key, key)) {
-            line.Deleted = true;
+    for (std::size_t i = s->FirstLine; i < s->FirstLine + s->LineCount; ++i)
+        if (FLines[i].IsKey && !FLines[i].Deleted && SameKey(FLines[i].Key, key)) {
+            FLines[i].Deleted = true;
             FChanged = true;
         }
 }
@@ -353,7 +531,7 @@ void TProfileFile::EraseSection(std::string_view section)
 {
     for (TSection *s; (s = FindSection(section)) != nullptr;) {
         s->Erased = true;
-        FLastFound = nullptr;
+        FLastFound = 0;
         FChanged = true;
     }
 }
@@ -363,7 +541,7 @@ void TProfileFile::EraseSectionAt(std::size_t position)
     if (position >= FSectionsRead)
         return;
     TSection &s = FSections[position + 1];
-    FLastFound = nullptr;
+    FLastFound = 0;
     if (!s.Erased) {
         s.Erased = true;
         FChanged = true;
@@ -373,25 +551,34 @@ void TProfileFile::EraseSectionAt(std::size_t position)
 std::string TProfileFile::Serialize() const
 {
     std::string out;
-    out.reserve(FContent.size() + 64 * FOwned.size());
+    out.reserve(FContent.size() + FOwnedSize + 2 * FLines.size() + 8);
     if (FHasBom)
         out += kBom;
-    const std::string_view *pendingEol = nullptr;
+    // A line that was last in the file gains a line end once another follows it.
+    bool open = false;
     for (const TSection &s : FSections) {
         if (s.Erased)
             continue;
-        for (const TLine &line : s.Lines) {
+        if (!s.Edited) {
+            if (s.Text.empty())
+                continue;
+            if (open)
+                out += FEol;
+            out += s.Text;
+            open = s.Text.back() != '\n' && s.Text.back() != '\r';
+            continue;
+        }
+        for (std::size_t i = s.FirstLine; i < s.FirstLine + s.LineCount; ++i) {
+            const TLine &line = FLines[i];
             if (line.Deleted)
                 continue;
-            // A line that was last in the file gains a line end once another follows it.
-            if (pendingEol)
-                out += pendingEol->empty() ? FEol : *pendingEol;
+            if (open)
+                out += FEol;
             out += line.Text;
-            pendingEol = &line.Eol;
+            out += line.Eol;
+            open = line.Eol.empty();
         }
     }
-    if (pendingEol)
-        out += *pendingEol;
     return out;
 }
 
@@ -427,7 +614,11 @@ void WriteIniValue(TProfileFile &file, std::string_view section, std::string_vie
 
 void WriteIniValue(TProfileFile &file, std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string trimmed = TrimBlanks(value);
+    while (!value.empty() && static_cast<unsigned char>(value.front()) <= 32)
+        value.remove_prefix(1);
+    while (!value.empty() && static_cast<unsigned char>(value.back()) <= 32)
+        value.remove_suffix(1);
+    const std::string_view trimmed = value; // as TrimBlanks gives it
     if (SameName(trimmed, "none"))
         file.DeleteKey(section, key);
     else

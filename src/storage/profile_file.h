@@ -28,12 +28,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
-#include <list>
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Raised when a profile file cannot be written. what() is UTF-8:
@@ -114,7 +113,8 @@ public:
     void Flush();
 
 private:
-    // Texts are views into the file's content as read, or into FOwned for what was written.
+    // A line of a section that has been written to. Texts are views into the content as
+    // read, or into FOwned for what was written.
     struct TLine {
         std::string_view Text;  // without its line end
         std::string_view Eol;   // "\r\n", "\n", "\r", or "" for a last line without one
@@ -123,37 +123,59 @@ private:
         bool IsKey = false;
         bool Deleted = false;
     };
-    using TLines = std::list<TLine>;
+    struct TKeyValue {
+        std::string_view Key;
+        std::string_view Value;
+    };
+    // A section is kept as the bytes it was read from until something is written to it;
+    // only then are its lines taken apart, into FLines.
     struct TSection {
         std::string_view Name;
-        TLines Lines;             // the header line first (none before the first section)
-        TLines::iterator LastKey; // new keys go after this line
-        std::size_t NextTwin = 0; // next section of the same name, 0 for none
+        std::string_view Text;      // header line and the lines up to the next header, line ends included
+        std::uint32_t Hash = 0;     // TextHash(Name), cut
+        std::uint32_t NextTwin = 0; // next section of the same name, 0 for none
+        std::uint32_t FirstLine = 0; // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
+        std::uint32_t LineCount = 0; // the header line first (none before the first section)
+        std::uint32_t LastKey = 0;   // new keys go after this line of the section
+        bool Edited = false;
         bool Erased = false;
     };
+    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
     void Parse();
-    void AddLine(std::string_view text, std::string_view eol);
-    std::size_t AddSection(std::string_view name, TLine header);
+    std::size_t AddSection(std::string_view name, std::string_view text);
     TSection &NewSection(std::string_view section);
-    TSection *FindSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
-    static TLine *FindKey(TSection &section, std::string_view key);
-    std::string_view Own(std::string text);
+    TSection *FindSection(std::string_view section);
+    // The keys of an unedited section as read, in file order; valid until the next call.
+    const std::vector<TKeyValue> &ReadKeys(const TSection &section) const;
+    // The value of the first key of that name, or nullptr.
+    const std::string_view *FindValue(const TSection &section, std::string_view key) const;
+    // The index in FLines of the first key of that name in an edited section, or NoLine.
+    std::size_t FindLine(const TSection &section, std::string_view key) const;
+    void Edit(TSection &section);
+    void InsertKey(TSection &section, TLine line);
+    std::string_view Own(std::initializer_list<std::string_view> parts);
     TLine KeyLine(std::string_view key, std::string_view value);
     std::string Serialize() const;
 
     QString FFileName;
     std::string FContent;                    // the file as read
-    std::deque<std::string> FOwned;          // texts written since
+    std::vector<std::unique_ptr<char[]>> FOwned; // texts written since, in blocks
+    char *FOwnedFree = nullptr;
+    std::size_t FOwnedLeft = 0, FOwnedSize = 0;
     bool FHasBom = false;
     std::string_view FEol = "\r\n";          // line end for new lines
-    std::deque<TSection> FSections;          // [0] holds the lines before the first section
+    std::vector<TSection> FSections;         // [0] holds the lines before the first section
     std::size_t FSectionsRead = 0;           // sections that came from the file
-    std::unordered_map<std::string, std::size_t> FSectionIndex; // folded name -> first of that name
+    std::vector<std::uint32_t> FSectionSlots; // open addressing by TextHash: first section of a name, 0 for none
+    std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
+    std::vector<TLine> FLines;               // lines of the edited sections
     bool FChanged = false;
     mutable std::string FLastAsked;          // the last FindSection, while no section
-    mutable const TSection *FLastFound = nullptr; // has been added or erased since
+    mutable std::size_t FLastFound = 0;      // has been added or erased since (0: none)
+    mutable std::vector<TKeyValue> FKeys;    // ReadKeys of section FKeysOf (0: none yet)
+    mutable std::size_t FKeysOf = 0;
 };
 
 // The value writer of the catalogue save: the value's kind decides.

@@ -176,6 +176,22 @@ TEST_F(ProfileFileTest, SaveKeepsTheRestOfTheFile)
     EXPECT_EQ(ReadBytes(Path()), TestData("kept_layout.expected.cfg"));
 }
 
+TEST_F(ProfileFileTest, WritesLandInTheirSectionsWhateverTheOrder)
+{
+    TProfileFile file = Open("[a]\r\nk=1\r\n\r\n[b]\r\nk=2\r\n; end\r\n[c]\r\nk=3");
+    file.WriteText("a", "k", "10");
+    file.WriteText("b", "n", "20");
+    file.WriteText("a", "n", "11"); // back to a section written before another
+    file.WriteText("b", "m", "21");
+    file.WriteText("d", "k", "4");  // after a last line without its end
+    EXPECT_EQ(file.ReadText("a", "n", ""), "11");
+    EXPECT_EQ(file.ReadText("c", "k", ""), "3");
+    EXPECT_EQ(file.ListKeys("B"), (std::vector<std::string>{"k", "n", "m"}));
+    file.Flush();
+    EXPECT_EQ(ReadBytes(Path()),
+              "[a]\r\nk=10\r\nn=11\r\n\r\n[b]\r\nk=2\r\nn=20\r\nm=21\r\n; end\r\n[c]\r\nk=3\r\n[d]\r\nk=4\r\n");
+}
+
 TEST_F(ProfileFileTest, KeepsTheFilesOwnLineEndsAndByteOrderMark)
 {
     struct Case { const char *name; std::string before; std::string after; };

@@ -9,6 +9,7 @@
 #include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
+#include "ui/application.h"
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
 
@@ -108,11 +109,11 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, DEL);
     setTabOrder(DEL, ADD);
 
-    connect(CorpsList, &TListBox::Click, this, [this] { CorpsListClick(CorpsList); });
-    connect(CorpsIconList, &TComboBox::Change, this, [this] { CorpsIconListChange(CorpsIconList); });
-    connect(OK, &QPushButton::clicked, this, [this] { OKClick(OK); });
-    connect(ADD, &QPushButton::clicked, this, [this] { ADDClick(ADD); });
-    connect(DEL, &QPushButton::clicked, this, [this] { DELClick(DEL); });
+    connect(CorpsList, &TListBox::Click, this, [this] { RunHandler([this] { CorpsListClick(CorpsList); }); });
+    connect(CorpsIconList, &TComboBox::Change, this, [this] { RunHandler([this] { CorpsIconListChange(CorpsIconList); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
+    connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });
+    connect(DEL, &QPushButton::clicked, this, [this] { RunHandler([this] { DELClick(DEL); }); });
 }
 
 void TfrmCorps::FormShow(QObject *)

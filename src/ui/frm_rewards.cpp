@@ -9,6 +9,7 @@
 #include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
+#include "ui/application.h"
 #include "ui/editor_support.h"
 #include "ui/input_box.h"
 
@@ -93,11 +94,11 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, ADD);
     setTabOrder(ADD, DEL);
 
-    connect(RewardList, &TListBox::Click, this, [this] { RewardListClick(RewardList); });
-    connect(RewardIconList, &TComboBox::Change, this, [this] { RewardIconListChange(RewardIconList); });
-    connect(OK, &QPushButton::clicked, this, [this] { OKClick(OK); });
-    connect(ADD, &QPushButton::clicked, this, [this] { ADDClick(ADD); });
-    connect(DEL, &QPushButton::clicked, this, [this] { DELClick(DEL); });
+    connect(RewardList, &TListBox::Click, this, [this] { RunHandler([this] { RewardListClick(RewardList); }); });
+    connect(RewardIconList, &TComboBox::Change, this, [this] { RunHandler([this] { RewardIconListChange(RewardIconList); }); });
+    connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
+    connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });
+    connect(DEL, &QPushButton::clicked, this, [this] { RunHandler([this] { DELClick(DEL); }); });
 }
 
 void TfrmRewards::FormShow(QObject *)

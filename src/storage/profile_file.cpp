@@ -14,6 +14,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -172,6 +176,17 @@ private:
     std::size_t FUsed = 1; // the closing zero byte
     std::vector<std::string> FNames;
 };
+
+// Makes sure what was written is on the disk, where the platform can tell.
+bool SyncToDisk(QFileDevice &file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -590,7 +605,13 @@ void TProfileFile::Flush()
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EIniFileException(FFileName);
-    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size())) {
+    // A short content only reaches the file when the device's buffer is flushed, and commit()
+    // would put the file in place even when that flush fails (a full disk), cut short. The
+    // flush and the sync to the disk are therefore checked here, before commit.
+    const bool written =
+        file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size()) &&
+        file.flush() && SyncToDisk(file);
+    if (!written) {
         file.cancelWriting();
         throw EIniFileException(FFileName);
     }

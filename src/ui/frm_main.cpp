@@ -531,15 +531,15 @@ void TfrmMain::EndProgress()
 
 void TfrmMain::ConnectLinkTriggers()
 {
-    connect(CorpsList, &TListBox::DblClick, this, [this] { CorpsListDblClick(CorpsList); });
-    connect(CorpsIcon, &TImage::DblClick, this, [this] { CorpsIconDblClick(CorpsIcon); });
-    connect(CorpsOptimalLabel, &TLabel::Click, this, [this] { CorpsOptimalLabelClick(CorpsOptimalLabel); });
-    connect(Reward1, &TRadioButton::DblClick, this, [this] { Reward1DblClick(Reward1); });
-    connect(Reward2, &TRadioButton::DblClick, this, [this] { Reward2DblClick(Reward2); });
-    connect(Reward1Icon, &TImage::Click, this, [this] { Reward1IconClick(Reward1Icon); });
-    connect(Reward2Icon, &TImage::Click, this, [this] { Reward2IconClick(Reward2Icon); });
-    connect(RewardCountLabel, &TLabel::DblClick, this, [this] { RewardCountLabelDblClick(RewardCountLabel); });
-    connect(RewardIcon, &TImage::Click, this, [this] { RewardIconClick(RewardIcon); });
+    connect(CorpsList, &TListBox::DblClick, this, [this] { RunHandler([this] { CorpsListDblClick(CorpsList); }); });
+    connect(CorpsIcon, &TImage::DblClick, this, [this] { RunHandler([this] { CorpsIconDblClick(CorpsIcon); }); });
+    connect(CorpsOptimalLabel, &TLabel::Click, this, [this] { RunHandler([this] { CorpsOptimalLabelClick(CorpsOptimalLabel); }); });
+    connect(Reward1, &TRadioButton::DblClick, this, [this] { RunHandler([this] { Reward1DblClick(Reward1); }); });
+    connect(Reward2, &TRadioButton::DblClick, this, [this] { RunHandler([this] { Reward2DblClick(Reward2); }); });
+    connect(Reward1Icon, &TImage::Click, this, [this] { RunHandler([this] { Reward1IconClick(Reward1Icon); }); });
+    connect(Reward2Icon, &TImage::Click, this, [this] { RunHandler([this] { Reward2IconClick(Reward2Icon); }); });
+    connect(RewardCountLabel, &TLabel::DblClick, this, [this] { RunHandler([this] { RewardCountLabelDblClick(RewardCountLabel); }); });
+    connect(RewardIcon, &TImage::Click, this, [this] { RunHandler([this] { RewardIconClick(RewardIcon); }); });
 }
 
 // The link file lies beside the catalogue files and is named after the executable.

@@ -429,7 +429,7 @@ TEST_F(MainWindow, TheGaugeIsRepaintedAtEveryStepReachesOneHundredPercentAndHide
 
 TEST_F(MainWindow, AnIconThatCannotBeDecodedShowsTheErrorBoxOnceAndTheProgramGoesOn)
 {
-    WriteFile(QStringLiteral("icons/rewards/silk.png"), std::string("\x89PNG\r\n\x1a\n garbage", 18));
+    WriteFile(QStringLiteral("icons/rewards/silk.png"), std::string("\x89PNG\r\n\x1a\n garbage", 16));
     TfrmMain &w = Open();
     ClickRow(w.CorpsList, RipeRose);
     ASSERT_EQ(Errors.size(), 1u);

@@ -1,12 +1,12 @@
 # Sourced by run.sh and test.sh: makes sure the build's packages are present on Debian.
 # As root it installs what is missing; otherwise it names the packages and stops.
 
-SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev libboost-dev
+SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
 
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "setup: not a Debian system; make sure Qt 6, CMake, GoogleTest and Boost are installed." >&2
+        echo "setup: not a Debian system; make sure Qt 6, CMake and GoogleTest are installed." >&2
         return 0
     fi
     local missing=() pkg

@@ -1,17 +1,16 @@
 #include "render/fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 void InstallFontSubstitutes()
 {
-    if (!QFontDatabase::hasFamily(QStringLiteral("Arial")))
-        QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo"));
-    if (!QFontDatabase::hasFamily(QStringLiteral("Terminal")))
-        QFont::insertSubstitutions(QStringLiteral("Terminal"),
-                                   QStringList() << QStringLiteral("DejaVu Sans Mono")
-                                                 << QStringLiteral("Liberation Mono"));
+    // A substitute is only tried when the family itself is not installed, so they are
+    // registered unconditionally: asking the font database first would load every font
+    // configuration at start-up, before the window needs any text.
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo"));
+    QFont::insertSubstitutions(QStringLiteral("Terminal"),
+                               QStringList() << QStringLiteral("DejaVu Sans Mono") << QStringLiteral("Liberation Mono"));
 }
 
 QFont ArialFont(bool bold)

@@ -7,7 +7,9 @@
 // owns the icon store and the View marks that every list row reads when it is drawn; the editor
 // dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back;
 // Load throws away every change and reads the files again. The gauge shows the progress of
-// both.
+// both. Clicks and double-clicks on nine controls fill that control's template from the link
+// file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
+// name and a count, and put the text on the clipboard (CopyLink).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.

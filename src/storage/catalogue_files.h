@@ -9,7 +9,8 @@
 #include <vector>
 
 // Told about the records as a load or save walks through them. BeginProgress is called only
-// with a count of at least 1, then StepProgress once per record, then EndProgress.
+// with a count of at least 1, then StepProgress once per record, then EndProgress, which is
+// called also when the save stops at a refused write.
 class TProgressSink {
 public:
     virtual ~TProgressSink() = default;

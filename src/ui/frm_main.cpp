@@ -482,13 +482,8 @@ void TfrmMain::mLoadClick(QObject *Sender)
 
 void TfrmMain::mSaveClick(QObject *)
 {
-    try {
-        SaveCatalogue(FCatalogue, FFolder, *this);
-    } catch (...) {
-        // A refused write must not leave the gauge standing.
-        EndProgress();
-        throw;
-    }
+    // SaveCatalogue ends the progress (hiding the gauge) also when a write is refused.
+    SaveCatalogue(FCatalogue, FFolder, *this);
 }
 
 void TfrmMain::ShowEditor(QDialog *editor)

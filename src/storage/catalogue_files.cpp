@@ -91,18 +91,21 @@ private:
     std::vector<std::size_t> FHead;  // by a name's first section: its first unclaimed one
 };
 
-void SaveRewards(const std::vector<TReward> &rewards, const QString &path, TProgressSink &progress)
+// Writes one file's records in array order, each through `writeKeys(file, record)`, and
+// erases the sections that no record claimed.
+template <class TRecord, class TWriteKeys>
+void SaveRecords(const std::vector<TRecord> &records, const QString &path, TProgressSink &progress,
+                 TWriteKeys writeKeys)
 {
     TProfileFile file(path);
     TStaleSections sections(file.ListSections());
-    if (!rewards.empty()) {
-        TProgressScope gauge(progress, rewards.size());
-        for (const TReward &r : rewards) {
-            sections.Claim(r.Name);
+    if (!records.empty()) {
+        TProgressScope gauge(progress, records.size());
+        for (const TRecord &record : records) {
+            sections.Claim(record.Name);
             // A record whose values are all unset writes no key, yet keeps its section.
-            file.EnsureSection(r.Name);
-            WriteIniValue(file, r.Name, "Icon", r.Icon);
-            WriteIniValue(file, r.Name, "Cost", r.Cost);
+            file.EnsureSection(record.Name);
+            writeKeys(file, record);
             gauge.Step();
         }
     }
@@ -110,74 +113,60 @@ void SaveRewards(const std::vector<TReward> &rewards, const QString &path, TProg
     file.Flush();
 }
 
-void SaveCorps(const std::vector<TCorps> &corps, const QString &path, TProgressSink &progress)
+// Reads every section of one file into `records` (one record per section, in file order), each
+// through `readKeys(file, sectionName, record)`. Returns the section names.
+template <class TRecord, class TReadKeys>
+std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QString &path,
+                                     TProgressSink &progress, TReadKeys readKeys)
 {
-    TProfileFile file(path);
-    TStaleSections sections(file.ListSections());
-    if (!corps.empty()) {
-        TProgressScope gauge(progress, corps.size());
-        for (const TCorps &c : corps) {
-            sections.Claim(c.Name);
-            file.EnsureSection(c.Name);
-            WriteIniValue(file, c.Name, "Level", c.Level);
-            WriteIniValue(file, c.Name, "Icon", c.Icon);
-            WriteIniValue(file, c.Name, "Cost", c.Cost);
-            WriteIniValue(file, c.Name, "Reward1", c.Reward1);
-            WriteIniValue(file, c.Name, "Reward2", c.Reward2);
-            WriteIniValue(file, c.Name, "RewardType", c.RewardType);
+    const TProfileFile file(path);
+    std::vector<std::string> names = file.ListSections();
+    records.assign(names.size(), TRecord{});
+    if (!names.empty()) {
+        TProgressScope gauge(progress, names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            records[i].Name = names[i];
+            readKeys(file, names[i], records[i]);
             gauge.Step();
         }
     }
-    sections.EraseUnclaimed(file);
-    file.Flush();
+    return names;
 }
 
 } // namespace
 
 std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
 {
-    std::vector<std::string> corpsNames;
-    {
-        const TProfileFile file(CorpsFile(folder));
-        corpsNames = file.ListSections();
-        catalogue.CorpsData.assign(corpsNames.size(), TCorps{});
-        if (!corpsNames.empty()) {
-            TProgressScope gauge(progress, corpsNames.size());
-            for (std::size_t i = 0; i < corpsNames.size(); ++i) {
-                const std::string &s = corpsNames[i];
-                TCorps &c = catalogue.CorpsData[i];
-                c.Name = s;
-                c.Level = file.ReadInteger(s, "Level", -1);
-                c.Cost = file.ReadInteger(s, "Cost", -1);
-                c.Reward1 = file.ReadText(s, "Reward1", "none");
-                c.Reward2 = file.ReadText(s, "Reward2", "none");
-                c.RewardType = file.ReadFlag(s, "RewardType", false);
-                c.Icon = file.ReadText(s, "Icon", "none");
-                gauge.Step();
-            }
-        }
-    }
-    {
-        const TProfileFile file(RewardsFile(folder));
-        const std::vector<std::string> names = file.ListSections();
-        catalogue.RewardData.assign(names.size(), TReward{});
-        if (!names.empty()) {
-            TProgressScope gauge(progress, names.size());
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                const std::string &s = names[i];
-                TReward &r = catalogue.RewardData[i];
-                r.Name = s;
-                r.Cost = file.ReadInteger(s, "Cost", -1);
-                r.Icon = file.ReadText(s, "Icon", "none");
-                gauge.Step();
-            }
-        }
-    }
+    std::vector<std::string> corpsNames = LoadRecords(
+        catalogue.CorpsData, CorpsFile(folder), progress,
+        [](const TProfileFile &file, const std::string &s, TCorps &c) {
+            c.Level = file.ReadInteger(s, "Level", -1);
+            c.Cost = file.ReadInteger(s, "Cost", -1);
+            c.Reward1 = file.ReadText(s, "Reward1", "none");
+            c.Reward2 = file.ReadText(s, "Reward2", "none");
+            c.RewardType = file.ReadFlag(s, "RewardType", false);
+            c.Icon = file.ReadText(s, "Icon", "none");
+        });
+    LoadRecords(catalogue.RewardData, RewardsFile(folder), progress,
+                [](const TProfileFile &file, const std::string &s, TReward &r) {
+                    r.Cost = file.ReadInteger(s, "Cost", -1);
+                    r.Icon = file.ReadText(s, "Icon", "none");
+                });
     return corpsNames;
 }
 
 void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
 {
-    SaveRewards(catalogue.RewardData, RewardsFile(folder), progress);
-    SaveCorps(catalogue.CorpsData, CorpsFile(folder), progress);
+    SaveRecords(catalogue.RewardData, RewardsFile(folder), progress, [](TProfileFile &file, const TReward &r) {
+        WriteIniValue(file, r.Name, "Icon", r.Icon);
+        WriteIniValue(file, r.Name, "Cost", r.Cost);
+    });
+    SaveRecords(catalogue.CorpsData, CorpsFile(folder), progress, [](TProfileFile &file, const TCorps &c) {
+        WriteIniValue(file, c.Name, "Level", c.Level);
+        WriteIniValue(file, c.Name, "Icon", c.Icon);
+        WriteIniValue(file, c.Name, "Cost", c.Cost);
+        WriteIniValue(file, c.Name, "Reward1", c.Reward1);
+        WriteIniValue(file, c.Name, "Reward2", c.Reward2);
+        WriteIniValue(file, c.Name, "RewardType", c.RewardType);
+    });
 }

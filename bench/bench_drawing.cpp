@@ -6,6 +6,13 @@
 //   delegate: a QListWidget with the row delegate painted into an image (Qt's view machinery
 //             included).
 // Goal: far below a 60 Hz frame (16 ms).
+//
+// Then the costs of the worst icon the store accepts: 256 x 256 pixels of 16-bit RGBA noise
+// (which does not compress), with compressed text chunks that would inflate to gigabytes
+// filling the file up to the 1 MiB bound. Reported: the time of its first request (read,
+// chunk check, decode, conversion), the peak memory that request takes, the bytes the cache
+// keeps for it, and a list of 11 rows that all show such icons. Last, the lookup of names
+// that have no file in a folder of 20,000 icons.
 
 #include "model/catalogue.h"
 #include "render/fonts.h"
@@ -21,7 +28,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <QFile>
+#include <QRandomGenerator>
+
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +64,174 @@ void MakeIcons(const QString &folder, TCatalogue &catalogue)
         catalogue.CorpsData.push_back(
             {i + 3, (i % 2 ? "Ripe Crop " : "Crop ") + std::to_string(i), 1250 + i * 3711, "", "", false, name});
     }
+}
+
+QByteArray Chunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const auto put = [&chunk](quint32 v) {
+        for (int i = 3; i >= 0; --i)
+            chunk.append(static_cast<char>(v >> (8 * i)));
+    };
+    put(static_cast<quint32>(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk += body;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : body) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(~crc);
+    return chunk;
+}
+
+// The largest file the store takes: a 16-bit RGBA noise icon of the largest side, then
+// compressed text chunks (each about 7.5 KB that inflate to 7.7 MB) up to the file bound.
+struct TWorstIcon {
+    QByteArray Png;
+    int TextChunks = 0;
+    qint64 TextBytes = 0;
+};
+
+constexpr qint64 kInflatedText = 7700000;
+
+TWorstIcon WorstAcceptedIcon(int seed)
+{
+    QImage noise(TIconStore::kMaxIconSide, TIconStore::kMaxIconSide, QImage::Format_RGBA64);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.bytesPerLine() / 4);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    static const QByteArray bomb =
+        Chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(kInflatedText, 'a'), 9).mid(4));
+    TWorstIcon worst;
+    const int iend = png.size() - 12;
+    QByteArray texts;
+    while (png.size() + texts.size() + bomb.size() <= TIconStore::kMaxIconFileBytes) {
+        texts += bomb;
+        ++worst.TextChunks;
+    }
+    worst.TextBytes = texts.size();
+    png.insert(iend, texts);
+    worst.Png = png;
+    return worst;
+}
+
+// Resident and peak resident memory of this process, in KiB (Linux; 0 elsewhere).
+long StatusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Resets the peak that StatusKiB("VmHWM:") reports to the present resident size.
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void WorstIcons(const TViewSettings &view, const QFont &font)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/icons/corps");
+    TCatalogue catalogue;
+    TWorstIcon worst;
+    for (int i = 0; i < kRows; ++i) {
+        worst = WorstAcceptedIcon(i);
+        const QByteArray &png = worst.Png;
+        const std::string name = "worst" + std::to_string(i);
+        QFile f(dir.path() + "/icons/corps/" + QString::fromStdString(name) + ".png");
+        f.open(QIODevice::WriteOnly);
+        f.write(png);
+        catalogue.CorpsData.push_back({i + 3, "Worst " + std::to_string(i), 1250 + i, "", "", false, name});
+    }
+
+    // First requests: each run decodes all 11 files in a fresh store.
+    std::vector<double> decode;
+    long peak = 0;
+    std::size_t cached = 0;
+    for (int run = 0; run < 5; ++run) {
+        TIconStore icons(dir.path());
+        const long before = StatusKiB("VmRSS:");
+        ResetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        for (const TCorps &c : catalogue.CorpsData)
+            icons.GetIcon(c.Icon);
+        decode.push_back(timer.nsecsElapsed() / 1e6 / kRows);
+        peak = std::max(peak, StatusKiB("VmHWM:") - before);
+        cached = static_cast<std::size_t>(icons.GetIcon(catalogue.CorpsData[0].Icon)->sizeInBytes());
+    }
+
+    TIconStore icons(dir.path());
+    QImage canvas(kWidth, kRows * kRowHeight, QImage::Format_RGB32);
+    std::vector<double> lists;
+    for (int run = 0; run < 9; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 0; r < 20; ++r) {
+            QPainter p(&canvas);
+            p.setFont(font);
+            p.setBrush(Qt::white);
+            for (int i = 0; i < kRows; ++i) {
+                const TRowArguments a = RowArguments(TRowKind::MainCorps, catalogue.CorpsData[i].Name, catalogue);
+                DrawListItem(p, QRect(0, i * kRowHeight, kWidth, kRowHeight), {false, false}, a.Level, a.Price,
+                             a.IconName, a.Quality, a.Name, view, icons);
+            }
+        }
+        if (run > 0) // the first run decodes
+            lists.push_back(timer.nsecsElapsed() / 1e3 / 20);
+    }
+
+    std::printf("worst accepted icon\t%dx%d 16-bit RGBA noise, %lld-byte file; %d zTXt chunks (%lld bytes) "
+                "that would inflate to %lld MB\t\t\n",
+                TIconStore::kMaxIconSide, TIconStore::kMaxIconSide, static_cast<long long>(worst.Png.size()),
+                worst.TextChunks, static_cast<long long>(worst.TextBytes),
+                static_cast<long long>(worst.TextChunks * kInflatedText / 1000000));
+    std::printf("worst icon, first request (read, check, decode, convert)\tmedian %.2f ms per icon\t\t\n",
+                Median(decode));
+    std::printf("worst icon, peak memory of 11 first requests\t%ld KiB above the resident size before\t\t\n", peak);
+    std::printf("worst icon, bytes the cache keeps\t%zu B (%d x %d x 4)\t\t\n", cached, TIconStore::kMaxIconSide,
+                TIconStore::kMaxIconSide);
+    std::printf("list of 11 rows, every icon a worst one (DrawListItem x 11)\tmedian %.1f us per list\t16000 us\t%.2f%%\n",
+                Median(lists), Median(lists) / 160.0);
+}
+
+// Distinct names without a file, asked in a folder of 20,000 icons: each asks the disk for its
+// own file, and the folder is listed once for all of them.
+void MissingNames()
+{
+    constexpr int kFiles = 20000;
+    constexpr int kNames = 2000;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/icons/corps");
+    for (int i = 0; i < kFiles; ++i) {
+        QFile f(dir.path() + QStringLiteral("/icons/corps/icon%1.png").arg(i));
+        f.open(QIODevice::WriteOnly);
+    }
+    TIconStore icons(dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    icons.GetIcon("missing");
+    const double first = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    for (int i = 0; i < kNames; ++i)
+        icons.GetIcon("missing" + std::to_string(i));
+    const double each = timer.nsecsElapsed() / 1e3 / kNames;
+    std::printf("missing icon names, folder of %d files\tfirst %.1f ms (lists the folder), then %.1f us per name "
+                "(%d names, %zu folder listings in all)\t\t\n",
+                kFiles, first, each, kNames, icons.FolderListings());
 }
 
 } // namespace
@@ -124,5 +303,7 @@ int main(int argc, char **argv)
     std::printf("  icons (GetScaledIcon x %d):  median %.1f us per list\n", kRows, scaled);
     std::printf("  delegate (QListWidget paint): median %.1f us per list\n", listed);
     std::printf("  60 Hz frame budget 16000 us: rows use %.2f%%, delegate %.2f%%\n", rows / 160.0, listed / 160.0);
+    WorstIcons(view, font);
+    MissingNames();
     return 0;
 }

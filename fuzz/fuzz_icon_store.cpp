@@ -1,6 +1,7 @@
 // The icon decoding path on arbitrary bytes, stored as icons/corps/fuzz.png in a temporary
-// program folder. The first request gives an icon or raises EImageError; either way the
-// scaled copy is 19 x 19 in RGB888, white for a file that did not decode.
+// program folder. The first request gives an icon (8 bits per channel, pixels only, within the
+// size bound) or raises EImageError; either way the scaled copy is 19 x 19 in RGB888, white
+// for a file that did not decode.
 
 #include "fuzz_check.h"
 #include "render/icon_store.h"
@@ -83,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(icon != nullptr);
         FUZZ_CHECK(!icon->isNull());
         FUZZ_CHECK(icon->width() <= TIconStore::kMaxIconSide && icon->height() <= TIconStore::kMaxIconSide);
+        FUZZ_CHECK(icon->format() == QImage::Format_RGB32 || icon->format() == QImage::Format_ARGB32);
+        FUZZ_CHECK(icon->textKeys().isEmpty());
         decoded = true;
     } catch (const EImageError &) {
         // Only the first request raises; the entry stays with an empty bitmap.

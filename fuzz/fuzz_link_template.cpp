@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ namespace {
 constexpr std::array<std::string_view, 3> kPlaceholders = {"%IconName%", "%ItemName%", "%ItemCount%"};
 
 // One pass written as a plain scan: at each position, either the placeholder (any case) or
-// one byte of text.
-std::string ReferencePass(std::string_view text, std::string_view placeholder, std::string_view value)
+// one byte of text. Nothing when the result would pass the bound on a filled text.
+std::optional<std::string> ReferencePass(std::string_view text, std::string_view placeholder, std::string_view value)
 {
     std::string out;
     std::size_t i = 0;
@@ -30,21 +31,28 @@ std::string ReferencePass(std::string_view text, std::string_view placeholder, s
         } else {
             out += text[i++];
         }
+        if (out.size() > kMaxLinkTextBytes)
+            return std::nullopt;
     }
     return out;
 }
 
-std::string ReferenceFill(std::string_view tmpl, const std::array<std::string, 3> &values)
+std::optional<std::string> ReferenceFill(std::string_view tmpl, const std::array<std::string, 3> &values)
 {
-    std::string text(tmpl);
-    for (std::size_t i = 0; i < kPlaceholders.size(); ++i)
-        text = ReferencePass(text, kPlaceholders[i], values[i]);
+    std::optional<std::string> text(std::in_place, tmpl);
+    for (std::size_t i = 0; i < kPlaceholders.size() && text; ++i)
+        text = ReferencePass(*text, kPlaceholders[i], values[i]);
     return text;
 }
 
-std::string Fill(const std::string &tmpl, const std::array<std::string, 3> &values)
+// The filled text, or nothing when FillLinkTemplate refuses it as too long.
+std::optional<std::string> Fill(const std::string &tmpl, const std::array<std::string, 3> &values)
 {
-    return FillLinkTemplate(tmpl, values[0], values[1], values[2]);
+    try {
+        return FillLinkTemplate(tmpl, values[0], values[1], values[2]);
+    } catch (const ELinkTooLong &) {
+        return std::nullopt;
+    }
 }
 
 bool HoldsPlaceholder(std::string_view text)
@@ -79,21 +87,24 @@ std::string InertValue(std::string_view value)
 
 void CheckTemplate(const std::string &tmpl, const std::array<std::string, 3> &values)
 {
+    // Refused exactly when the text would pass the bound after some pass.
     FUZZ_CHECK(Fill(tmpl, values) == ReferenceFill(tmpl, values));
 
     // Values that hold no placeholder byte cannot form a placeholder with the text around
     // them, so every placeholder is gone. (With other values one can survive: a later pass
     // may join "%Icon" and "Name%" around an empty count.)
     const std::array<std::string, 3> inert = {InertValue(values[0]), InertValue(values[1]), InertValue(values[2])};
-    FUZZ_CHECK(!HoldsPlaceholder(Fill(tmpl, inert)));
+    if (const std::optional<std::string> filled = Fill(tmpl, inert))
+        FUZZ_CHECK(!HoldsPlaceholder(*filled));
 
     // Filled with their own names, the placeholders only take their own letter case: the
-    // text reads the same case-blind, and filling it again changes nothing.
+    // text reads the same case-blind, and filling it again changes nothing. It never grows.
     const std::array<std::string, 3> names = {std::string(kPlaceholders[0]), std::string(kPlaceholders[1]),
                                               std::string(kPlaceholders[2])};
-    const std::string once = Fill(tmpl, names);
-    FUZZ_CHECK(UpperText(once) == UpperText(tmpl));
-    FUZZ_CHECK(Fill(once, names) == once);
+    const std::optional<std::string> once = Fill(tmpl, names);
+    FUZZ_CHECK(once.has_value());
+    FUZZ_CHECK(UpperText(*once) == UpperText(tmpl));
+    FUZZ_CHECK(Fill(*once, names) == once);
 }
 
 } // namespace

@@ -4,26 +4,50 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 // One pass: every case-blind occurrence of placeholder in text, left to right, becomes value.
 // Upper-casing maps byte to byte, so positions in the upper-cased copy are positions in text.
+// The occurrences are counted first, so that a result beyond kMaxLinkTextBytes is refused
+// before it is built; the work is linear in the sizes of text and result.
 std::string ReplaceEvery(const std::string &text, std::string_view placeholder, std::string_view value)
 {
     const std::string upperText = UpperText(text);
     const std::string upperKey = UpperText(placeholder);
+    std::vector<std::size_t> found;
+    for (size_t at = 0; (at = upperText.find(upperKey, at)) != std::string::npos; at += upperKey.size())
+        found.push_back(at);
+    if (found.empty())
+        return text;
+    // Counted in 64 bits: found.size() * value.size() can exceed what a 32-bit size_t holds.
+    const std::uint64_t size =
+        std::uint64_t(text.size()) - std::uint64_t(found.size()) * placeholder.size() +
+        std::uint64_t(found.size()) * value.size();
+    if (size > kMaxLinkTextBytes)
+        throw ELinkTooLong();
     std::string result;
+    result.reserve(static_cast<std::size_t>(size));
     size_t from = 0;
-    for (size_t at; (at = upperText.find(upperKey, from)) != std::string::npos;
-         from = at + upperKey.size()) {
+    for (const std::size_t at : found) {
         result.append(text, from, at - from);
         result.append(value);
+        from = at + placeholder.size();
     }
     result.append(text, from, std::string::npos);
     return result;
 }
 
 } // namespace
+
+ELinkTooLong::ELinkTooLong(std::string_view controlName)
+    : std::length_error("The link text" + (controlName.empty() ? std::string() : " for " + std::string(controlName)) +
+                        " would be longer than " + std::to_string(kMaxLinkTextBytes) +
+                        " bytes once filled in; nothing was copied to the clipboard.")
+{
+}
 
 std::string FindLinkTemplate(const std::vector<std::string> &links, std::string_view controlName)
 {
@@ -42,7 +66,10 @@ std::string FillLinkTemplate(std::string tmpl, std::string_view iconName, std::s
 {
     tmpl = ReplaceEvery(tmpl, "%IconName%", iconName);
     tmpl = ReplaceEvery(tmpl, "%ItemName%", itemName);
-    return ReplaceEvery(tmpl, "%ItemCount%", count);
+    tmpl = ReplaceEvery(tmpl, "%ItemCount%", count);
+    if (tmpl.size() > kMaxLinkTextBytes)
+        throw ELinkTooLong(); // a template without placeholders, longer than any file gives
+    return tmpl;
 }
 
 QString LinkFileName(const QString &executableFilePath, TExecutableNaming naming)

@@ -2,19 +2,18 @@
 
 #include "model/byte_text.h"
 #include "model/cp1251.h"
+#include "render/png_chunks.h"
 #include "render/resample.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
-#include <cstdio>
+#include <new>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -25,190 +24,178 @@ bool IsSafeIconName(const std::string &name)
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
 }
 
-constexpr QLatin1StringView kLibpngError("libpng error: ");
-constexpr QLatin1StringView kLibpngWarning("libpng warning: ");
-
-// Collects libpng's own words while a file is decoded. Qt's reader only says "Unable to read
-// image data"; libpng says why ("IDAT: CRC error"). Qt hands libpng no error callback, so
-// libpng writes its errors to the standard error stream itself; some Qt builds route them
-// through the message handler instead. Both are watched. The stream is redirected to a
-// temporary file for the duration, and whatever was not libpng's is written back afterwards.
-// Decoding runs on the user-interface thread only.
-class TDecoderMessages {
-public:
-    TDecoderMessages() : FPrevious(qInstallMessageHandler(&TDecoderMessages::Handle))
-    {
-        FActive = this;
-#ifdef Q_OS_UNIX
-        std::fflush(stderr);
-        FCapture = std::tmpfile();
-        if (FCapture != nullptr) {
-            FSavedStderr = ::dup(STDERR_FILENO);
-            if (FSavedStderr < 0 || ::dup2(::fileno(FCapture), STDERR_FILENO) < 0) {
-                if (FSavedStderr >= 0)
-                    ::close(FSavedStderr);
-                FSavedStderr = -1;
-            }
-        }
-#endif
-    }
-
-    ~TDecoderMessages() { Finish(); }
-    TDecoderMessages(const TDecoderMessages &) = delete;
-    TDecoderMessages &operator=(const TDecoderMessages &) = delete;
-
-    // Ends the collection; returns the first libpng error without its prefix, or nothing.
-    QString Finish()
-    {
-        if (FActive == this) {
-            FActive = nullptr;
-            qInstallMessageHandler(FPrevious);
-        }
-#ifdef Q_OS_UNIX
-        if (FCapture != nullptr) {
-            std::fflush(stderr);
-            if (FSavedStderr >= 0) {
-                ::dup2(FSavedStderr, STDERR_FILENO);
-                ::close(FSavedStderr);
-                FSavedStderr = -1;
-            }
-            std::rewind(FCapture);
-            std::string text;
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, FCapture)) > 0;)
-                text.append(buffer, n);
-            std::fclose(FCapture);
-            FCapture = nullptr;
-            for (const QString &line : QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                if (!Take(line))
-                    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-        }
-#endif
-        return FLibpngError;
-    }
-
-private:
-    // True when `line` is libpng's and has been taken.
-    bool Take(const QString &line)
-    {
-        if (line.startsWith(kLibpngError)) {
-            if (FLibpngError.isEmpty())
-                FLibpngError = line.mid(kLibpngError.size()).trimmed();
-            return true;
-        }
-        return line.startsWith(kLibpngWarning);
-    }
-
-    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        TDecoderMessages *self = FActive;
-        if (self != nullptr && self->Take(text))
-            return;
-        if (self != nullptr && self->FPrevious != nullptr)
-            self->FPrevious(type, context, text);
-    }
-
-    static inline TDecoderMessages *FActive = nullptr;
-    QtMessageHandler FPrevious;
-    QString FLibpngError;
-#ifdef Q_OS_UNIX
-    std::FILE *FCapture = nullptr;
-    int FSavedStderr = -1;
-#endif
-};
+QString Shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 [[noreturn]] void RaiseImageError(const QString &reason)
 {
     throw EImageError(("Cannot load image. " + reason).toStdString());
 }
 
-// Decodes the PNG file at `path`. The size the file declares is checked before any pixel is
-// decoded, so a hostile header cannot make the reader allocate gigabytes.
-QImage DecodePng(const QString &path)
+[[noreturn]] void RaiseNoMemory(const QString &path)
 {
-    // libpng may already give up while the header is read, so the messages are collected
-    // from the start.
-    TDecoderMessages messages;
-    QImageReader reader(path, "png");
-    // The file is a PNG by its name; another format under that name is an error.
-    reader.setAutoDetectImageFormat(false);
-    const QSize declared = reader.size();
-    if (declared.isValid() && (declared.width() > TIconStore::kMaxIconSide ||
-                               declared.height() > TIconStore::kMaxIconSide))
-        RaiseImageError(QStringLiteral("The image is %1 x %2 pixels; at most %3 x %3 are accepted.")
-                            .arg(declared.width())
-                            .arg(declared.height())
-                            .arg(TIconStore::kMaxIconSide));
-    const QImage image = reader.read();
-    const QString libpngError = messages.Finish();
-    if (image.isNull())
-        RaiseImageError(libpngError.isEmpty() ? reader.errorString() : libpngError);
-    return image;
+    RaiseImageError(QStringLiteral("There is not enough memory for the icon %1.").arg(Shown(path)));
 }
 
-// The file `name`.png in `folder` (which ends in a separator), or empty when there is none.
-// Icon names match files without regard to letter case, as they do on Windows; where the file
-// system tells case apart, the folder is searched for a name that differs only in case.
-QString FindIconFile(const QString &folder, const std::string &name)
+// The file's bytes, at most kMaxIconFileBytes of them.
+QByteArray ReadIconFile(const QString &path)
 {
-    const QString exact = folder + FromCp1251(name) + QStringLiteral(".png");
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const std::string wanted = name + ".png";
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (SameText(ToCp1251(entry), wanted) && QFileInfo(dir.filePath(entry)).isFile())
-            return dir.filePath(entry);
+    const auto tooLarge = [&path] {
+        RaiseImageError(QStringLiteral("The file %1 is larger than %2 KB; an icon file may hold at most %2 KB.")
+                            .arg(Shown(path))
+                            .arg(TIconStore::kMaxIconFileBytes / 1024));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseImageError(QStringLiteral("The file %1 cannot be opened: %2.").arg(Shown(path), file.errorString()));
+    if (file.size() > TIconStore::kMaxIconFileBytes)
+        tooLarge();
+    // The file may have grown since its size was asked; one byte more than allowed tells.
+    const QByteArray bytes = file.read(TIconStore::kMaxIconFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        RaiseImageError(QStringLiteral("The file %1 cannot be read: %2.").arg(Shown(path), file.errorString()));
+    if (bytes.size() > TIconStore::kMaxIconFileBytes)
+        tooLarge();
+    return bytes;
+}
+
+// Decodes the PNG file at `path` into a bitmap of 8 bits per channel (RGB32, or ARGB32 where
+// the file has transparency; each pixel keeps its stored colour). Nothing the file declares
+// is trusted before it has been checked: its size on disk, its chunks and their checksums,
+// and its pixel size all are, before the decoder allocates anything.
+QImage DecodePng(const QString &path)
+{
+    const QByteArray file = ReadIconFile(path);
+    const TPngScan scan = ScanPng(file);
+    switch (scan.Verdict) {
+    case TPngVerdict::Usable:
+        break;
+    case TPngVerdict::CrcError:
+        RaiseImageError(QStringLiteral("CRC error found in PNG file."));
+    case TPngVerdict::NotPng:
+        RaiseImageError(QStringLiteral("The file %1 is not a PNG file.").arg(Shown(path)));
+    case TPngVerdict::Unsupported:
+        RaiseImageError(QStringLiteral("The file %1 is damaged or is not a plain PNG file.").arg(Shown(path)));
+    case TPngVerdict::Damaged:
+        RaiseImageError(QStringLiteral("The file %1 is damaged.").arg(Shown(path)));
     }
-    return QString();
+    if (scan.Width > std::uint32_t(TIconStore::kMaxIconSide) || scan.Height > std::uint32_t(TIconStore::kMaxIconSide))
+        RaiseImageError(QStringLiteral("The image in %1 is %2 x %3 pixels; an icon may be at most %4 x %4 pixels.")
+                            .arg(Shown(path))
+                            .arg(scan.Width)
+                            .arg(scan.Height)
+                            .arg(TIconStore::kMaxIconSide));
+
+    QByteArray decodable = scan.Decodable;
+    QBuffer buffer(&decodable);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(TIconStore::kDecodeAllocationLimitMB);
+    const QImage decoded = reader.read();
+    if (decoded.isNull()) {
+        // The chunks were sound, so either their contents are not (bad compressed data, a
+        // header field out of range), or the pixels could not be allocated.
+        const QImage probe(int(scan.Width), int(scan.Height), QImage::Format_RGBA64);
+        if (probe.isNull())
+            RaiseNoMemory(path);
+        RaiseImageError(QStringLiteral("The file %1 is damaged.").arg(Shown(path)));
+    }
+    if (decoded.format() == QImage::Format_RGB32 || decoded.format() == QImage::Format_ARGB32)
+        return decoded;
+    const QImage converted =
+        decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (converted.isNull())
+        RaiseNoMemory(path);
+    return converted;
 }
 
 } // namespace
 
 TIconStore::TIconStore(QString programFolder) : FFolder(std::move(programFolder)) {}
 
-const QImage *TIconStore::GetIcon(const std::string &name)
+// The file `name`.png in icon folder `which`, or empty when there is none. Icon names match
+// files without regard to letter case, as they do on Windows; where the file system tells case
+// apart, a name that differs only in case is looked up in an index of the folder, made the
+// first time one is needed and kept until Reset.
+QString TIconStore::FindIconFile(int which, const std::string &name)
 {
-    for (const TEntry &entry : FIconCache)
+    const QString folder = FFolder + QLatin1String(which == 0 ? "/icons/corps/" : "/icons/rewards/");
+    const QString exact = folder + FromCp1251(name) + QStringLiteral(".png");
+    if (QFileInfo(exact).isFile())
+        return exact;
+
+    TFolderIndex &index = FFolderIndex[which];
+    if (!index.Built) {
+        const QDir dir(folder);
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            index.Files.emplace(UpperText(ToCp1251(entry)), dir.filePath(entry)); // the first one stays
+        index.Built = true;
+        ++FFolderListings;
+    }
+    const auto found = index.Files.find(UpperText(name + ".png"));
+    if (found != index.Files.end() && QFileInfo(found->second).isFile())
+        return found->second;
+    return QString();
+}
+
+TIconStore::TEntry &TIconStore::Entry(const std::string &name)
+{
+    for (TEntry &entry : FIconCache)
         if (SameText(entry.Name, name))
-            return entry.Bitmap ? &*entry.Bitmap : nullptr;
+            return entry;
 
     QString path;
     if (IsSafeIconName(name)) {
-        for (const char *sub : {"/icons/corps/", "/icons/rewards/"}) {
-            path = FindIconFile(FFolder + QLatin1String(sub), name);
-            if (!path.isEmpty())
-                break;
-        }
+        for (int which = 0; which < 2 && path.isEmpty(); ++which)
+            path = FindIconFile(which, name);
     }
-    if (path.isEmpty()) {
-        FIconCache.push_back({name, std::nullopt});
-        return nullptr;
-    }
+    if (path.isEmpty())
+        return FIconCache.emplace_back(TEntry{name, std::nullopt, QString()});
 
     // The entry goes in before decoding: a file that fails stays cached with an empty bitmap,
     // and only its first request raises.
-    TEntry &entry = FIconCache.emplace_back(TEntry{name, QImage()});
-    entry.Bitmap = DecodePng(path);
-    return &*entry.Bitmap;
+    TEntry &entry = FIconCache.emplace_back(TEntry{name, QImage(), path});
+    try {
+        entry.Bitmap = DecodePng(path);
+    } catch (const std::bad_alloc &) {
+        RaiseNoMemory(path);
+    }
+    return entry;
+}
+
+const QImage *TIconStore::GetIcon(const std::string &name)
+{
+    TEntry &entry = Entry(name);
+    return entry.Bitmap ? &*entry.Bitmap : nullptr;
 }
 
 std::optional<QImage> TIconStore::GetScaledIcon(const std::string &name, int size)
 {
-    const QImage *icon = GetIcon(name);
-    if (icon == nullptr)
+    TEntry &entry = Entry(name);
+    if (!entry.Bitmap)
         return std::nullopt;
     if (size < 1)
         return QImage();
-    if (icon->isNull()) {
+    if (entry.Bitmap->isNull()) {
         QImage blank(size, size, QImage::Format_RGB888);
-        blank.fill(Qt::white);
+        if (!blank.isNull())
+            blank.fill(Qt::white);
         return blank;
     }
-    return BoxResample(*icon, size, size);
+    QImage scaled = BoxResample(*entry.Bitmap, size, size);
+    if (scaled.isNull()) {
+        // Out of memory: the icon fails as a damaged file does, once, and is blank from now on.
+        entry.Bitmap = QImage();
+        RaiseNoMemory(entry.Path);
+    }
+    return scaled;
 }
 
 void TIconStore::Reset()
 {
     FIconCache.clear();
+    FFolderIndex = {};
 }

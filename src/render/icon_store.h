@@ -10,51 +10,80 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
-// Raised when an icon file exists but cannot be decoded, or declares a size beyond
-// kMaxIconSide on either side. The message (UTF-8) is "Cannot load image. " followed by the
-// decoder's reason (libpng's own words when it gave any).
+// Raised when an icon file exists but cannot be shown: it cannot be read, is larger than
+// kMaxIconFileBytes, is not a PNG, is damaged, declares more than kMaxIconSide pixels on a
+// side, or memory ran out while it was decoded or scaled. what() is UTF-8: "Cannot load
+// image. " and a sentence that names the file and what is wrong with it; a checksum error is
+// "Cannot load image. CRC error found in PNG file."
 class EImageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// What one icon may cost. Real icons are 32 x 32 and a few KB; these bounds leave room for
+// icons eight times as large on a side while keeping a cached bitmap at 256 KB at most.
 class TIconStore {
 public:
-    static constexpr int kMaxIconSide = 4096;
+    // A larger file is not read at all.
+    static constexpr qint64 kMaxIconFileBytes = 1024 * 1024;
+    // Width and height as the file's header declares them, checked before decoding.
+    static constexpr int kMaxIconSide = 256;
+    // What the decoder may allocate for one image, in MB (a 256 x 256 image of 16-bit RGBA
+    // needs 0.5 MB).
+    static constexpr int kDecodeAllocationLimitMB = 2;
 
     explicit TIconStore(QString programFolder);
 
     // The cached bitmap for `name`, or nullptr when no file of that name exists. The first
-    // request for a name that has an undecodable file throws EImageError; the entry then stays
+    // request for a name whose file cannot be shown throws EImageError; the entry then stays
     // with an empty bitmap and later requests return it without raising. The pointer stays
-    // valid until Reset or destruction.
+    // valid until Reset or destruction. A bitmap holds 8 bits per channel (RGB32, or ARGB32
+    // for a file with transparency), each pixel in its stored colour.
     const QImage *GetIcon(const std::string &name);
 
     // A new size x size copy of the icon in Format_RGB888 (24 bits, no alpha), resampled with
     // BoxResample (render/resample.h), or nothing when the name has no icon. An empty cached
     // bitmap (a file that failed to decode) gives a white square. A size below 1 gives a null
-    // image for a name that has an icon. Throws as GetIcon does.
+    // image for a name that has an icon. Throws as GetIcon does; when memory runs out while
+    // scaling, the icon's bitmap becomes empty and EImageError is raised, this once.
     std::optional<QImage> GetScaledIcon(const std::string &name, int size);
 
-    // Releases every cached bitmap; files are looked at again on the next request.
+    // Releases every cached bitmap and folder index; files are looked at again on the next
+    // request.
     void Reset();
 
     const QString &Folder() const { return FFolder; }
     std::size_t EntryCount() const { return FIconCache.size(); }
+    // How often an icon folder has been listed to find a name in another letter case: at most
+    // once per folder between resets.
+    std::size_t FolderListings() const { return FFolderListings; }
 
 private:
     struct TEntry {
         std::string Name;
         std::optional<QImage> Bitmap; // nothing = no file of that name
+        QString Path;
     };
+    // The files of one icon folder by their Windows-1251 names upper-cased (UpperText).
+    struct TFolderIndex {
+        bool Built = false;
+        std::unordered_map<std::string, QString> Files;
+    };
+
+    TEntry &Entry(const std::string &name);
+    QString FindIconFile(int which, const std::string &name);
 
     QString FFolder;
     // A deque, so that the bitmaps handed out stay where they are while entries are appended.
     std::deque<TEntry> FIconCache;
+    std::array<TFolderIndex, 2> FFolderIndex; // crop folder, reward folder
+    std::size_t FFolderListings = 0;
 };

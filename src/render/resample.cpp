@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -54,16 +55,14 @@ TAxis MakeAxis(int source, int target)
     return axis;
 }
 
-} // namespace
-
-QImage BoxResample(const QImage &source, int width, int height)
+QImage Resample(const QImage &source, int width, int height)
 {
-    if (source.isNull() || width < 1 || height < 1)
-        return QImage();
     // Both formats hold 0xAARRGGBB with the stored colour; alpha is simply not read. Other
     // formats go to RGB32, which keeps each pixel's stored colour without compositing.
     const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
     const QImage rgb = direct ? source : source.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return QImage();
     const int sw = rgb.width();
     const int sh = rgb.height();
     const TAxis cols = MakeAxis(sw, width);
@@ -92,6 +91,8 @@ QImage BoxResample(const QImage &source, int width, int height)
 
     // Pass 2, along each column, then one rounding division by the whole box's weight.
     QImage result(width, height, QImage::Format_RGB888);
+    if (result.isNull())
+        return QImage();
     const std::uint64_t divisor = std::uint64_t(cols.Divisor) * rows.Divisor;
     for (int y = 0; y < height; ++y) {
         uchar *line = result.scanLine(y);
@@ -105,4 +106,19 @@ QImage BoxResample(const QImage &source, int width, int height)
         }
     }
     return result;
+}
+
+} // namespace
+
+QImage BoxResample(const QImage &source, int width, int height)
+{
+    if (source.isNull() || width < 1 || height < 1)
+        return QImage();
+    // Every allocation can fail; a null image then tells the caller, and nothing is read from
+    // memory that was not had.
+    try {
+        return Resample(source, width, height);
+    } catch (const std::bad_alloc &) {
+        return QImage();
+    }
 }

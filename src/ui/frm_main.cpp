@@ -547,7 +547,13 @@ void TfrmMain::ReadLinks()
 void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                         std::string_view count)
 {
-    FClipboard->PutText(FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count));
+    std::string text;
+    try {
+        text = FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count);
+    } catch (const ELinkTooLong &) {
+        throw ELinkTooLong(controlName); // the clipboard keeps what it holds
+    }
+    FClipboard->PutText(text);
 }
 
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)

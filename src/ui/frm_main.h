@@ -82,7 +82,8 @@ public:
     // The clipboard is the system's unless a test puts a stand-in here; `sink` must outlive
     // the window.
     void SetClipboard(TClipboardSink &sink) { FClipboard = &sink; }
-    // Throws EClipboardException when the clipboard cannot be taken.
+    // Throws EClipboardException when the clipboard cannot be taken, and ELinkTooLong, without
+    // touching the clipboard, when the filled text would be too long.
     void CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                   std::string_view count);
     void CorpsListDblClick(QObject *Sender);

@@ -58,6 +58,47 @@ TEST(FillLinkTemplate, LaterPassesSearchEarlierValuesButAPassNeverSearchesItsOwn
         EXPECT_EQ(FillLinkTemplate(c.tmpl, c.icon, c.item, c.count), c.expected) << c.name;
 }
 
+// Later passes search what earlier ones inserted, so the text can grow by a factor of the value
+// size at each pass; a text that would pass the bound is refused before it is built.
+TEST(FillLinkTemplate, StopsAtTheBoundOnTheTextSize)
+{
+    constexpr std::size_t kBound = kMaxLinkTextBytes;
+    const std::string lessThanKey(10, 'x'); // "%ItemName%" is 10 bytes
+    // Values 2047 bytes long (the most a profile value holds), each full of the next placeholder.
+    const auto fullOf = [](std::string_view placeholder) {
+        std::string value;
+        while (value.size() + placeholder.size() <= 2047)
+            value += placeholder;
+        return value + std::string(2047 - value.size(), '.');
+    };
+    struct Case {
+        const char *name;
+        std::string tmpl, icon, item, count;
+        std::size_t size; // of the result; 0: refused
+    } cases[] = {
+        {"exactly at the bound", "%ItemName%", "", std::string(kBound, 'a'), "", kBound},
+        {"one byte over", "%ItemName%", "", std::string(kBound + 1, 'a'), "", 0},
+        {"growth over the passes, at the bound",
+         "%IconName%%IconName%", std::string(8, 'i') + "%ItemName%", "%ItemCount%%ItemCount%",
+         std::string(kBound / 4 - 4, 'c'), kBound},
+        {"growth over the passes, one byte over",
+         "%IconName%%IconName%", std::string(8, 'i') + "%ItemName%", "%ItemCount%%ItemCount%",
+         std::string(kBound / 4 - 3, 'c'), 0},
+        {"the longest template and values, each full of the next placeholder", fullOf("%IconName%"),
+         fullOf("%ItemName%"), fullOf("%ItemCount%"), std::string(2047, 'c'), 0},
+        {"a text that shrinks below the bound", std::string(kBound - 10, 'a') + "%ItemName%" + lessThanKey, "",
+         "", "", kBound},
+        {"a template over the bound with no placeholder", std::string(kBound + 1, 'a'), "", "", "", 0},
+    };
+    for (const auto &c : cases) {
+        if (c.size == 0) {
+            EXPECT_THROW(FillLinkTemplate(c.tmpl, c.icon, c.item, c.count), ELinkTooLong) << c.name;
+        } else {
+            EXPECT_EQ(FillLinkTemplate(c.tmpl, c.icon, c.item, c.count).size(), c.size) << c.name;
+        }
+    }
+}
+
 TEST(FindLinkTemplate, TakesTheFirstLineWhoseKeyMatchesCaseBlind)
 {
     const std::vector<std::string> links = {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 inline QImage SolidImage(int width, int height, QRgb colour, QImage::Format format = QImage::Format_RGB32)
 {
@@ -56,15 +57,54 @@ inline int ChunkType(const QByteArray &png, const char *type)
     return png.indexOf(type);
 }
 
-// The first IDAT chunk's CRC field changed: libpng reports "IDAT: CRC error".
+// A whole chunk: length, type, data and a correct CRC.
+inline QByteArray PngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    PutBigEndian(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    chunk += QByteArray(type, 4) + data;
+    chunk += QByteArray(4, '\0');
+    PutBigEndian(chunk, chunk.size() - 4, PngCrc(chunk.constData() + 4, 4 + static_cast<int>(data.size())));
+    return chunk;
+}
+
+// `chunk` inserted before the first chunk of type `before`.
+inline QByteArray WithChunkBefore(QByteArray png, const char *before, const QByteArray &chunk)
+{
+    png.insert(ChunkType(png, before) - 4, chunk);
+    return png;
+}
+
+// A zTXt chunk whose text inflates to `expanded` bytes.
+inline QByteArray CompressedTextChunk(int expanded)
+{
+    const QByteArray zlib = qCompress(QByteArray(expanded, 'a'), 9).mid(4); // qCompress adds a length
+    return PngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlib);
+}
+
+// The CRC field of the first chunk of `type` changed.
+inline QByteArray WithBadCrc(QByteArray png, const char *type)
+{
+    const int at = ChunkType(png, type);
+    const auto length = static_cast<int>((std::uint8_t(png[at - 4]) << 24) | (std::uint8_t(png[at - 3]) << 16) |
+                                         (std::uint8_t(png[at - 2]) << 8) | std::uint8_t(png[at - 1]));
+    png[at + 4 + length] = static_cast<char>(png[at + 4 + length] ^ 0x5A);
+    return png;
+}
+
+// The first IDAT chunk replaced by one holding `data` (with a correct CRC).
+inline QByteArray WithIdatData(QByteArray png, const QByteArray &data)
+{
+    const int at = ChunkType(png, "IDAT");
+    const auto length = static_cast<int>((std::uint8_t(png[at - 4]) << 24) | (std::uint8_t(png[at - 3]) << 16) |
+                                         (std::uint8_t(png[at - 2]) << 8) | std::uint8_t(png[at - 1]));
+    png.replace(at - 4, 12 + length, PngChunk("IDAT", data));
+    return png;
+}
+
 inline QByteArray WithBadIdatCrc(QByteArray png)
 {
-    const int type = ChunkType(png, "IDAT");
-    const auto length = static_cast<int>((std::uint8_t(png[type - 4]) << 24) | (std::uint8_t(png[type - 3]) << 16) |
-                                         (std::uint8_t(png[type - 2]) << 8) | std::uint8_t(png[type - 1]));
-    const int crcAt = type + 4 + length;
-    png[crcAt] = static_cast<char>(png[crcAt] ^ 0x5A);
-    return png;
+    return WithBadCrc(std::move(png), "IDAT");
 }
 
 // The header rewritten (with a correct CRC) to declare width x height; the pixel data stay.

@@ -1,12 +1,28 @@
 #include "icon_fixtures.h"
 #include "render/icon_store.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOWTALLY_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define SOWTALLY_SHADOW_MEMORY 1
+#endif
+#endif
 
 namespace {
 
@@ -31,7 +47,7 @@ struct TLookupCase {
     std::string name;
     enum { None, Colour, Error } outcome;
     QRgb colour = 0;
-    const char *message = ""; // for errors: how the reason starts (libpng's own words)
+    const char *message = ""; // for errors: the whole text, %1 standing for the file's full path
 };
 
 class IconLookupTest : public IconStoreTest, public testing::WithParamInterface<TLookupCase> {};
@@ -56,9 +72,8 @@ TEST_P(IconLookupTest, FirstRequest)
             Store.GetIcon(c.name);
             ADD_FAILURE() << "no error raised";
         } catch (const EImageError &e) {
-            const std::string prefix = std::string("Cannot load image. ") + c.message;
-            EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix) << e.what();
-            EXPECT_GT(std::string(e.what()).size(), std::string("Cannot load image. ").size()) << e.what();
+            const QString path = QDir::toNativeSeparators(Corps(QString::fromStdString(c.name) + ".png"));
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message).replace(QStringLiteral("%1"), path));
         }
         break;
     }
@@ -106,23 +121,77 @@ const TLookupCase kLookupCases[] = {
     {"Dot", [](T &t) { t.Put(t.Corps("..png"), kRed); }, ".", TLookupCase::None},
     {"DotDot", [](T &t) { t.Put(t.Corps("...png"), kRed); }, "..", TLookupCase::None},
     {"EmbeddedNul", [](T &t) { t.Put(t.Corps("a.png"), kRed); }, std::string("a\0b", 3), TLookupCase::None},
-    // Files that exist but do not decode.
+    // Files that exist but cannot be shown.
     {"BadIdatCrc", [](T &t) { WriteFile(t.Corps("Foo.png"), WithBadIdatCrc(PngBytes(SolidImage(8, 8, kRed)))); },
-     "Foo", TLookupCase::Error, 0, "IDAT: CRC error"},
+     "Foo", TLookupCase::Error, 0, "Cannot load image. CRC error found in PNG file."},
+    {"BadHeaderCrc", [](T &t) { WriteFile(t.Corps("Foo.png"), WithBadCrc(PngBytes(SolidImage(8, 8, kRed)), "IHDR")); },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. CRC error found in PNG file."},
+    {"BadTransparencyCrc",
+     [](T &t) {
+         QImage palette(2, 2, QImage::Format_Indexed8);
+         palette.setColorTable({qRgba(255, 0, 0, 0), qRgb(0, 0, 255)});
+         palette.fill(0);
+         WriteFile(t.Corps("Foo.png"), WithBadCrc(PngBytes(palette), "tRNS"));
+     },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. CRC error found in PNG file."},
+    {"BadCrcInATextChunkIsOfNoMatter",
+     [](T &t) {
+         const QByteArray text = PngChunk("tEXt", QByteArray("Title\0Rose", 10));
+         WriteFile(t.Corps("Foo.png"), WithBadCrc(WithChunkBefore(PngBytes(SolidImage(8, 8, kRed)), "IDAT", text), "tEXt"));
+     },
+     "Foo", TLookupCase::Colour, kRed},
     {"ZeroBytes", [](T &t) { WriteFile(t.Corps("Foo.png"), QByteArray()); }, "Foo", TLookupCase::Error, 0,
-     "Read Error"},
+     "Cannot load image. The file %1 is not a PNG file."},
+    {"NotAPng", [](T &t) { WriteFile(t.Corps("Foo.png"), "just text\n"); }, "Foo", TLookupCase::Error, 0,
+     "Cannot load image. The file %1 is not a PNG file."},
     {"Truncated",
      [](T &t) {
          const QByteArray png = PngBytes(SolidImage(32, 32, kRed));
          WriteFile(t.Corps("Foo.png"), png.left(png.size() / 2));
      },
-     "Foo", TLookupCase::Error, 0, "Read Error"},
-    {"NotAPng", [](T &t) { WriteFile(t.Corps("Foo.png"), "just text\n"); }, "Foo", TLookupCase::Error, 0,
-     "Not a PNG file"},
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
+    {"NoEnd",
+     [](T &t) {
+         const QByteArray png = PngBytes(SolidImage(8, 8, kRed));
+         WriteFile(t.Corps("Foo.png"), png.left(ChunkType(png, "IEND") - 4));
+     },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
+    {"InvalidChunkType",
+     [](T &t) {
+         WriteFile(t.Corps("Foo.png"), WithChunkBefore(PngBytes(SolidImage(8, 8, kRed)), "IDAT", PngChunk(" is ", "x")));
+     },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
+    {"CompressedDataBroken",
+     [](T &t) { WriteFile(t.Corps("Foo.png"), WithIdatData(PngBytes(SolidImage(8, 8, kRed)), "not zlib data")); },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
+    {"UnknownCriticalChunk",
+     [](T &t) {
+         WriteFile(t.Corps("Foo.png"), WithChunkBefore(PngBytes(SolidImage(8, 8, kRed)), "IDAT", PngChunk("ABCD", "x")));
+     },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged or is not a plain PNG file."},
     {"DeclaresAbsurdSize",
      [](T &t) { WriteFile(t.Corps("Foo.png"), WithDeclaredSize(PngBytes(SolidImage(8, 8, kRed)), 5000, 5000)); },
-     "Foo", TLookupCase::Error, 0, "The image is 5000 x 5000 pixels"},
-    {"LargestAcceptedSide", [](T &t) { t.Put(t.Corps("Foo.png"), kBlue, 4096); }, "Foo", TLookupCase::Colour, kBlue},
+     "Foo", TLookupCase::Error, 0,
+     "Cannot load image. The image in %1 is 5000 x 5000 pixels; an icon may be at most 256 x 256 pixels."},
+    {"OnePixelTooWide", [](T &t) { WriteFile(t.Corps("Foo.png"), PngBytes(SolidImage(257, 1, kRed))); }, "Foo",
+     TLookupCase::Error, 0,
+     "Cannot load image. The image in %1 is 257 x 1 pixels; an icon may be at most 256 x 256 pixels."},
+    {"LargestAcceptedSide", [](T &t) { t.Put(t.Corps("Foo.png"), kBlue, 256); }, "Foo", TLookupCase::Colour, kBlue},
+    {"FileOneByteTooLarge",
+     [](T &t) {
+         const QByteArray png = PngBytes(SolidImage(8, 8, kRed));
+         const QByteArray filler = QByteArray(TIconStore::kMaxIconFileBytes - png.size() - 12 + 1, 'x');
+         WriteFile(t.Corps("Foo.png"), WithChunkBefore(png, "IEND", PngChunk("tEXt", filler)));
+     },
+     "Foo", TLookupCase::Error, 0,
+     "Cannot load image. The file %1 is larger than 1024 KB; an icon file may hold at most 1024 KB."},
+    {"LargestAcceptedFile",
+     [](T &t) {
+         const QByteArray png = PngBytes(SolidImage(8, 8, kRed));
+         const QByteArray filler = QByteArray(TIconStore::kMaxIconFileBytes - png.size() - 12, 'x');
+         WriteFile(t.Corps("Foo.png"), WithChunkBefore(png, "IEND", PngChunk("tEXt", filler)));
+     },
+     "Foo", TLookupCase::Colour, kRed},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IconLookupTest, testing::ValuesIn(kLookupCases),
@@ -237,5 +306,159 @@ TEST_F(IconStoreTest, TransparentPixelsKeepTheirStoredColour)
     EXPECT_EQ(p->pixel(0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(p->pixel(1, 0), qRgb(200, 100, 50));
 }
+
+// Text chunks are not inflated and 16-bit pixels are not kept: a cached bitmap costs four bytes
+// a pixel whatever the file holds.
+TEST_F(IconStoreTest, CachedBitmapHoldsOnlyPixelsAtEightBitsPerChannel)
+{
+    QByteArray texts = PngBytes(SolidImage(32, 32, kRed));
+    for (int i = 0; i < 5; ++i)
+        texts = WithChunkBefore(texts, "IDAT", CompressedTextChunk(200000));
+    texts = WithChunkBefore(texts, "IDAT", PngChunk("tEXt", QByteArray("Title\0Rose", 10)));
+    WriteFile(Corps("Texts.png"), texts);
+
+    QImage deep(64, 64, QImage::Format_RGBA64);
+    deep.fill(QColor::fromRgba64(0xFFFF, 0, 0x8080, 0x4040));
+    const QByteArray deepPng = PngBytes(deep);
+    ASSERT_EQ(deepPng[24], 16) << "the fixture is a 16-bit file";
+    WriteFile(Corps("Deep.png"), deepPng);
+
+    const QImage *text = Store.GetIcon("Texts");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->pixel(31, 31), kRed);
+    EXPECT_TRUE(text->textKeys().isEmpty()) << text->textKeys().join(',').toStdString();
+    EXPECT_EQ(text->sizeInBytes(), 32 * 32 * 4);
+
+    const QImage *d = Store.GetIcon("Deep");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->format(), QImage::Format_ARGB32);
+    EXPECT_EQ(d->sizeInBytes(), 64 * 64 * 4);
+    EXPECT_EQ(d->pixel(10, 10), qRgba(255, 0, 128, 64)); // the stored colour, not premultiplied
+    const std::optional<QImage> scaled = Store.GetScaledIcon("Deep", 19);
+    ASSERT_TRUE(scaled.has_value());
+    EXPECT_EQ(scaled->pixel(9, 9), qRgb(255, 0, 128));
+}
+
+// Another letter case of a name is found through one listing of each folder, however many
+// names are asked for; Reset drops the listing.
+TEST_F(IconStoreTest, IconFolderIsListedOncePerResetForAnyNumberOfMissingNames)
+{
+    constexpr int kFiles = 20000;
+    QDir().mkpath(Corps(""));
+    for (int i = 0; i < kFiles; ++i) {
+        QFile f(Corps(QStringLiteral("filler%1.png").arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Put(Corps("Wanted.PNG"), kGreen);
+
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(Store.GetIcon("missing" + std::to_string(i)), nullptr);
+    const QImage *wanted = Store.GetIcon("wanted");
+    ASSERT_NE(wanted, nullptr);
+    EXPECT_EQ(wanted->pixel(0, 0), kGreen);
+    EXPECT_EQ(Store.FolderListings(), 2u); // the crop folder and the (missing) reward folder
+
+    Store.Reset();
+    Put(Corps("Late.PNG"), kBlue);
+    const QImage *late = Store.GetIcon("late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->pixel(0, 0), kBlue);
+    EXPECT_EQ(Store.FolderListings(), 3u);
+}
+
+#if defined(Q_OS_UNIX) && !defined(SOWTALLY_SHADOW_MEMORY)
+
+std::size_t AddressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(0).toULongLong() * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+QImage Noise(int side, QImage::Format format)
+{
+    QImage image(side, side, format);
+    for (int y = 0; y < side; ++y)
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)),
+                                              image.bytesPerLine() / 4);
+    return image;
+}
+
+// Runs `body` in a child process whose memory is all taken but for a small reserve of
+// `reserve` bytes: the address space may not grow, and the heap's free space is used up. Gives
+// the child's exit code, or -signal when it was killed.
+int RunShortOfMemory(std::size_t reserve, const std::function<int()> &body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr std::size_t kBlock = 4096;
+        std::vector<void *> held;
+        held.reserve(std::size_t(1) << 21);
+        const rlim_t limit = AddressSpaceInUse();
+        const rlimit rl{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &rl) != 0)
+            ::_exit(99);
+        while (held.size() < held.capacity()) {
+            void *block = std::malloc(kBlock);
+            if (block == nullptr)
+                break;
+            held.push_back(block);
+        }
+        for (std::size_t given = 0; given < reserve && !held.empty(); given += kBlock) {
+            std::free(held.back());
+            held.pop_back();
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Memory that runs out while an icon is decoded or scaled is that icon's error, shown once;
+// afterwards it is blank, like a damaged file. Nothing reads an image that was not made.
+TEST_F(IconStoreTest, MemoryThatRunsOutIsTheIconsErrorNotACrash)
+{
+    WriteFile(Corps("Deep.png"), PngBytes(Noise(256, QImage::Format_RGBA64)));
+    WriteFile(Corps("Fresh.png"), PngBytes(Noise(256, QImage::Format_RGBA64)));
+    ASSERT_NE(Store.GetIcon("Deep"), nullptr); // decoded while there is memory
+    const std::string noMemory = "Cannot load image. There is not enough memory for the icon ";
+
+    const int code = RunShortOfMemory(64 * 1024, [&] {
+        try {
+            Store.GetScaledIcon("Deep", 19); // needs a few hundred KB more than is left
+            return 1;
+        } catch (const EImageError &e) {
+            if (std::string(e.what()).rfind(noMemory, 0) != 0)
+                return 2;
+        } catch (...) {
+            return 3;
+        }
+        try {
+            const std::optional<QImage> blank = Store.GetScaledIcon("DEEP", 19);
+            if (!blank || blank->size() != QSize(19, 19) || blank->pixel(9, 9) != qRgb(255, 255, 255))
+                return 4;
+            if (!Store.GetIcon("deep")->isNull())
+                return 5;
+        } catch (...) {
+            return 6;
+        }
+        try {
+            Store.GetIcon("Fresh"); // the file alone is half a megabyte
+            return 7;
+        } catch (const EImageError &e) {
+            if (std::string(e.what()).rfind(noMemory, 0) != 0)
+                return 8;
+        } catch (...) {
+            return 9;
+        }
+        return Store.GetIcon("Fresh")->isNull() && Store.EntryCount() == 2 ? 0 : 10;
+    });
+    EXPECT_EQ(code, 0) << "1-10: a step of the child failed; below 0: killed by that signal";
+}
+
+#endif
 
 } // namespace

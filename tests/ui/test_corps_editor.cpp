@@ -376,7 +376,7 @@ TEST_F(CorpsEditor, ShowingAgainRebuildsTheListsAndKeepsTheFields)
     EXPECT_TRUE(Form->CorpsIcon->HasPicture());
 }
 
-TEST_F(CorpsEditor, IconPickerListsEveryPngEntryByNameIgnoringCase)
+TEST_F(CorpsEditor, IconPickerListsThePngEntriesACatalogueCanNameByNameIgnoringCase)
 {
     Folder.WriteIcon("icons/corps/Potato.png", Qt::red);
     Folder.WriteIcon("icons/corps/Big.PNG", Qt::red);
@@ -386,6 +386,9 @@ TEST_F(CorpsEditor, IconPickerListsEveryPngEntryByNameIgnoringCase)
     Folder.WriteFile("icons/corps/notes.txt");
     Folder.WriteFile("icons/corps/old.png.bak");
     Folder.MakeFolder("icons/corps/dir.png");
+    // Names a saved catalogue could not keep are not offered.
+    Folder.WriteIcon("icons/corps/Line\nBreak.png", Qt::red);
+    Folder.WriteIcon("icons/corps/Blank last .png", Qt::red);
     Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
     Open();
     EXPECT_EQ(Entries(Form->CorpsIconList),

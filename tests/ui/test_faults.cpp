@@ -333,18 +333,19 @@ TEST_F(UnreadableCatalogue, LinesOfAHundredThousandBytes)
 struct TBrokenIcon {
     const char *Name;
     QByteArray (*Bytes)();
-    const char *Message; // the whole error text, or only its start when the decoder words it
-    bool Whole;
+    const char *Message; // the whole error text; %1 stands for the file's full path
 };
 
 QByteArray GoodPng() { return PngBytes(SolidImage(32, 32, qRgb(0, 120, 0))); }
 
 const TBrokenIcon BrokenIcons[] = {
-    {"damaged", [] { return WithBadIdatCrc(GoodPng()); }, "Cannot load image. IDAT: CRC error", true},
-    {"truncated", [] { return GoodPng().left(GoodPng().size() / 2); }, "Cannot load image. ", false},
-    {"zero_bytes", [] { return QByteArray(); }, "Cannot load image. ", false},
+    {"damaged", [] { return WithBadIdatCrc(GoodPng()); }, "Cannot load image. CRC error found in PNG file."},
+    {"truncated", [] { return GoodPng().left(GoodPng().size() / 2); }, "Cannot load image. The file %1 is damaged."},
+    {"zero_bytes", [] { return QByteArray(); }, "Cannot load image. The file %1 is not a PNG file."},
     {"absurd_size", [] { return WithDeclaredSize(GoodPng(), 100000, 100000); },
-     "Cannot load image. The image is 100000 x 100000 pixels; at most 4096 x 4096 are accepted.", true},
+     "Cannot load image. The image in %1 is 100000 x 100000 pixels; an icon may be at most 256 x 256 pixels."},
+    {"too_large_a_file", [] { return WithChunkBefore(GoodPng(), "IEND", PngChunk("tEXt", QByteArray(1 << 20, 't'))); },
+     "Cannot load image. The file %1 is larger than 1024 KB; an icon file may hold at most 1024 KB."},
 };
 
 // What the user sees, whatever is wrong with the file: one error box per broken file, the first
@@ -368,23 +369,19 @@ TEST_P(BrokenIcon, IsReportedOnceAndTheProgramGoesOn)
     WriteFile(QStringLiteral("icons/corps/weed.png"), broken.toStdString());
     WriteFile(QStringLiteral("icons/rewards/iron.png"), broken.toStdString());
 
-    const auto expectMessage = [&kind](const QString &shown) {
-        if (kind.Whole) {
-            EXPECT_EQ(shown, QString::fromUtf8(kind.Message));
-        } else {
-            EXPECT_TRUE(shown.startsWith(QString::fromUtf8(kind.Message)) && shown.size() > 19) << shown.toStdString();
-        }
+    const auto expectMessage = [this, &kind](const QString &shown, const QString &file) {
+        EXPECT_EQ(shown, QString::fromUtf8(kind.Message).arg(QDir::toNativeSeparators(PathOf(file))));
     };
 
     TfrmMain &w = Open();
     // Weed's row is painted at start-up.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Errors.empty(); }));
     ASSERT_EQ(Errors.size(), 1u);
-    expectMessage(Errors[0]);
+    expectMessage(Errors[0], QStringLiteral("icons/corps/weed.png"));
 
     ClickRow(w.CorpsList, 0); // Rose prefers Iron, whose icon is broken
     ASSERT_EQ(Errors.size(), 2u);
-    expectMessage(Errors[1]);
+    expectMessage(Errors[1], QStringLiteral("icons/rewards/iron.png"));
 
     // Again, and every other crop: no further box, and the window shows what it can.
     ClickRow(w.CorpsList, 0);

@@ -258,4 +258,31 @@ TEST_F(LinkTriggers, AClipboardThatCannotBeTakenIsReportedAndKeepsItsContents)
     Errors.clear();
 }
 
+// A count pasted into the field multiplies a template that holds it many times: beyond the bound,
+// the error box tells which template, and the clipboard keeps what it held.
+TEST_F(LinkTriggers, ATextBeyondTheBoundIsReportedAndNothingIsCopied)
+{
+    std::string manyCounts;
+    for (int i = 0; i < 186; ++i)
+        manyCounts += "%ItemCount%";
+    WriteFile(LinkFile(), "[Links]\r\nCorpsIcon=" + manyCounts + "\r\nCorpsList=" + manyCounts + "\r\n");
+    Choose(Window->mLoad);
+    ChooseCrop(QStringLiteral("Роза"));
+    QGuiApplication::clipboard()->setText(QString(6000, QLatin1Char('9'))); // 186 x 6000 bytes > 1 MiB
+    QTest::mouseClick(Window->CorpsCount, Qt::LeftButton);
+    QTest::keyClick(Window->CorpsCount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Window->CorpsCount, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Window->CorpsCount->text().size(), 6000);
+
+    EXPECT_EQ(Copied("CorpsIcon"), Untouched);
+    EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral(
+                          "The link text for CorpsIcon would be longer than 1048576 bytes once filled in; "
+                          "nothing was copied to the clipboard.")});
+    Errors.clear();
+
+    // A count that fits: the whole text is copied.
+    TypeInto(Window->CorpsCount, QStringLiteral("12"));
+    EXPECT_EQ(Copied("CorpsList"), QStringLiteral("12").repeated(186));
+}
+
 } // namespace

@@ -1,9 +1,13 @@
 // Cost of one reward calculation, from the three input texts to the two output texts.
 // Prints the median over several runs of ns per call, and, where long double is the x87
 // format, the same steps done in long double for comparison in the same run.
+// Then the cost of filling link templates at the bound on the filled text: the largest text
+// that is accepted, and the worst shape (template and values of 2047 bytes, each value full of
+// the next placeholder), which is refused.
 
 #include "model/calculation.h"
 #include "model/integer_text.h"
+#include "model/link_template.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -71,6 +75,51 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Milliseconds for one call of fill(), median of 9.
+template <class TFill>
+double FillMs(TFill fill)
+{
+    std::vector<double> ms;
+    for (int run = 0; run < 9; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        fill();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(ms);
+}
+
+std::string FullOf(const std::string &placeholder)
+{
+    std::string value;
+    while (value.size() + placeholder.size() <= 2047)
+        value += placeholder;
+    return value + std::string(2047 - value.size(), '.');
+}
+
+void LinkTemplates()
+{
+    // 2047 bytes of "%IconName%" (204 of them), an icon name of 102 "%ItemName%", and so on.
+    const std::string tmpl = FullOf("%IconName%"), icon = FullOf("%ItemName%"), item = FullOf("%ItemCount%");
+    const std::string count(2047, '7');
+    std::size_t refused = 0;
+    const double worst = FillMs([&] {
+        try {
+            FillLinkTemplate(tmpl, icon, item, count);
+        } catch (const ELinkTooLong &) {
+            ++refused;
+        }
+    });
+    // The largest accepted text: 512 placeholders, each filled with 2048 bytes.
+    std::string many;
+    for (int i = 0; i < 512; ++i)
+        many += "%ItemName%";
+    const std::string value(kMaxLinkTextBytes / 512, 'n');
+    std::size_t size = 0;
+    const double largest = FillMs([&] { size = FillLinkTemplate(many, "", value, "").size(); });
+    std::printf("link template, worst shape at the 2047-byte limits (refused %zu of 9): %.2f ms\n", refused, worst);
+    std::printf("link template, largest accepted text (%zu bytes): %.2f ms\n", size, largest);
+}
+
 } // namespace
 
 int main()
@@ -91,5 +140,6 @@ int main()
     if (!reference.empty())
         std::printf("same steps in long double: %.1f ns per call; ratio %.2f\n", Median(reference),
                     Median(exact) / Median(reference));
+    LinkTemplates();
     return sink == 0 ? 1 : 0;
 }

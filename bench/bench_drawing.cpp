@@ -157,7 +157,8 @@ void WorstIcons(const TViewSettings &view, const QFont &font)
         catalogue.CorpsData.push_back({i + 3, "Worst " + std::to_string(i), 1250 + i, "", "", false, name});
     }
 
-    // First requests: each run decodes all 11 files in a fresh store.
+    // First requests: each run decodes all 11 files in a fresh store; the peak is that of the
+    // first file alone, over what the process held before.
     std::vector<double> decode;
     long peak = 0;
     std::size_t cached = 0;
@@ -167,10 +168,13 @@ void WorstIcons(const TViewSettings &view, const QFont &font)
         ResetPeak();
         QElapsedTimer timer;
         timer.start();
+        icons.GetIcon(catalogue.CorpsData[0].Icon);
+        const qint64 first = timer.nsecsElapsed();
+        peak = std::max(peak, StatusKiB("VmHWM:") - before);
+        timer.start();
         for (const TCorps &c : catalogue.CorpsData)
             icons.GetIcon(c.Icon);
-        decode.push_back(timer.nsecsElapsed() / 1e6 / kRows);
-        peak = std::max(peak, StatusKiB("VmHWM:") - before);
+        decode.push_back((first + timer.nsecsElapsed()) / 1e6 / kRows);
         cached = static_cast<std::size_t>(icons.GetIcon(catalogue.CorpsData[0].Icon)->sizeInBytes());
     }
 
@@ -201,7 +205,7 @@ void WorstIcons(const TViewSettings &view, const QFont &font)
                 static_cast<long long>(worst.TextChunks * kInflatedText / 1000000));
     std::printf("worst icon, first request (read, check, decode, convert)\tmedian %.2f ms per icon\t\t\n",
                 Median(decode));
-    std::printf("worst icon, peak memory of 11 first requests\t%ld KiB above the resident size before\t\t\n", peak);
+    std::printf("worst icon, peak memory of its first request\t%ld KiB above the resident size before\t\t\n", peak);
     std::printf("worst icon, bytes the cache keeps\t%zu B (%d x %d x 4)\t\t\n", cached, TIconStore::kMaxIconSide,
                 TIconStore::kMaxIconSide);
     std::printf("list of 11 rows, every icon a worst one (DrawListItem x 11)\tmedian %.1f us per list\t16000 us\t%.2f%%\n",

@@ -73,7 +73,7 @@ TEST_P(IconLookupTest, FirstRequest)
             ADD_FAILURE() << "no error raised";
         } catch (const EImageError &e) {
             const QString path = QDir::toNativeSeparators(Corps(QString::fromStdString(c.name) + ".png"));
-            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message).replace(QStringLiteral("%1"), path));
+            EXPECT_EQ(e.what(), QString::fromUtf8(c.message).replace(QStringLiteral("%1"), path).toStdString());
         }
         break;
     }
@@ -246,7 +246,7 @@ TEST_F(IconStoreTest, DamagedFileRaisesOnceThenGivesAnEmptyBitmap)
     gPreviousHandler = qInstallMessageHandler(CountingHandler);
     gForeignMessages = 0;
     EXPECT_THROW(Store.GetIcon("Bad"), EImageError);
-    // libpng's words went into the error, not to the application's handler, which is back.
+    // The checksum is checked before any decoder runs: nothing is logged, and the handler is untouched.
     EXPECT_EQ(gForeignMessages, 0);
     qWarning("after decoding");
     EXPECT_EQ(gForeignMessages, 1);

@@ -370,7 +370,8 @@ TEST_P(BrokenIcon, IsReportedOnceAndTheProgramGoesOn)
     WriteFile(QStringLiteral("icons/rewards/iron.png"), broken.toStdString());
 
     const auto expectMessage = [this, &kind](const QString &shown, const QString &file) {
-        EXPECT_EQ(shown, QString::fromUtf8(kind.Message).arg(QDir::toNativeSeparators(PathOf(file))));
+        EXPECT_EQ(shown.toStdString(),
+                  QString::fromUtf8(kind.Message).replace(QStringLiteral("%1"), QDir::toNativeSeparators(PathOf(file))).toStdString());
     };
 
     TfrmMain &w = Open();

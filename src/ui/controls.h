@@ -36,7 +36,8 @@
 //    Escape, modifiers alone) select nothing.
 // A click on the row whose Click was last raised raises nothing again: the window already
 // shows that row, and what the user typed into it since stays. A row selected from code has
-// raised no Click, so the first click on it does.
+// raised no Click, so the first click on it does, unless the window says it shows it
+// (SelectionShown).
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,9 @@ public:
     // The handler of the last Click ended early (an error), so the window may show the row
     // only in part: the next click on the selected row raises Click again.
     void ClickInterrupted() { FReportedRow = -1; }
+    // The window has shown the selected row as its Click handler does, run from code: a click
+    // on that row raises nothing.
+    void SelectionShown() { FReportedRow = SelectedRow(); }
 
 signals:
     void Click();

@@ -374,6 +374,7 @@ void TfrmMain::RefreshCorpsList()
     CorpsList->SelectRow(row);
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
+    CorpsList->SelectionShown();
 }
 
 void TfrmMain::CorpsListClick(QObject *Sender)

@@ -363,6 +363,10 @@ TEST_F(UserActions, EditorsFromTheMenuChangeTheRecordsTheUserSeesAndTheMainWindo
     EXPECT_EQ(w.CorpsCost->text(), QStringLiteral("505"));
     EXPECT_EQ(w.CorpsCount->text(), QString());
     EXPECT_EQ(w.RewardCount->text(), QStringLiteral("Data Error !!!"));
+    // The window shows that row already: a click on it keeps a price typed over it.
+    Retype(w.CorpsCost, QStringLiteral("600"));
+    User::Click(w.CorpsList->viewport(), Qt::LeftButton, RowPoint(w.CorpsList, 1));
+    EXPECT_EQ(w.CorpsCost->text(), QStringLiteral("600"));
 
     InEditor(w.mRewards, RewardsEditor.get(), [&] {
         TfrmRewards &e = *RewardsEditor;

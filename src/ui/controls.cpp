@@ -90,9 +90,8 @@ void TListBox::mousePressEvent(QMouseEvent *e)
 
 void TListBox::mouseMoveEvent(QMouseEvent *e)
 {
-    // The selection follows the pointer only while the left button, pressed in the list, is
-    // held (Qt's own moves select with the left button only); the release reports where it
-    // ended.
+    // Qt moves the selection with the pointer while the left button is held; that is a drag
+    // only when the press was the list's own. The release reports where the drag ended.
     if ((e->buttons() & Qt::LeftButton) && !FLeftDown) {
         e->accept();
         return;
@@ -127,8 +126,6 @@ bool MovesTheSelection(const QKeyEvent &e)
     switch (e.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
@@ -153,8 +150,14 @@ void TListBox::keyPressEvent(QKeyEvent *e)
         // With nothing selected, a key that stays on the current row (Home on row 0) selects it.
         if (SelectedRow() < 0 && currentRow() >= 0)
             setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
-    } else if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) {
-        e->ignore(); // Qt would select the current row
+    } else if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select || e->key() == Qt::Key_Left ||
+               e->key() == Qt::Key_Right) {
+        // A one-column list box does nothing with these; Qt would select the current row (or,
+        // with none, the first).
+        e->ignore();
+        return;
+    } else if (e->matches(QKeySequence::Copy)) {
+        e->ignore(); // Qt would put the current row's text on the clipboard
         return;
     } else {
         // A letter finds a row; Enter, Escape and modifiers select nothing and pass on.

@@ -31,9 +31,9 @@
 //  - the left button: the row under the pointer is selected on the press and follows the
 //    pointer while the button is held; Click comes with the release. A press below the last
 //    row, and a drag there, keep the selection. Right and middle buttons select nothing.
-//  - keys that move the selection (arrows, Page Up/Down, Home, End, a letter that finds a
-//    row); with nothing selected they start from the current row. Other keys (Space, Enter,
-//    Escape, modifiers alone) select nothing.
+//  - keys that move the selection (Up, Down, Page Up/Down, Home, End, a letter that finds a
+//    row); with nothing selected they start from the current row. Other keys (Left, Right,
+//    Space, Enter, Escape, modifiers alone) select nothing.
 // A click on the row whose Click was last raised raises nothing again: the window already
 // shows that row, and what the user typed into it since stays. A row selected from code has
 // raised no Click, so the first click on it does, unless the window says it shows it

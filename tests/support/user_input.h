@@ -49,10 +49,11 @@ inline void DoubleClick(QWidget *w, Qt::MouseButton button, QPoint pos)
     QTest::mouseDClick(WindowOf(w), button, {}, InWindow(w, pos));
 }
 
-// A key pressed and released in `w`'s window; it reaches the window's focus widget. A
-// modifier key alone is pressed with its own modifier held, as Windows reports it.
+// A key pressed and released in `w`'s window, with `modifiers` held; it reaches the window's
+// focus widget. A modifier key alone is pressed with its own modifier held, as Windows
+// reports it.
 // (QTest::keyClick asserts on keys without a character, such as Shift.)
-inline void Key(QWidget *w, Qt::Key key)
+inline void Key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QString text;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -63,7 +64,7 @@ inline void Key(QWidget *w, Qt::Key key)
         text = QStringLiteral("\r");
     else if (key == Qt::Key_Escape)
         text = QStringLiteral("\x1b");
-    Qt::KeyboardModifiers held;
+    Qt::KeyboardModifiers held = modifiers;
     if (key == Qt::Key_Shift)
         held = Qt::ShiftModifier;
     else if (key == Qt::Key_Control)
@@ -71,7 +72,7 @@ inline void Key(QWidget *w, Qt::Key key)
     else if (key == Qt::Key_Alt)
         held = Qt::AltModifier;
     QTest::sendKeyEvent(QTest::Press, WindowOf(w), key, text, held);
-    QTest::sendKeyEvent(QTest::Release, WindowOf(w), key, text, {});
+    QTest::sendKeyEvent(QTest::Release, WindowOf(w), key, text, modifiers);
 }
 
 } // namespace User

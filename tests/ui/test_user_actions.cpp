@@ -5,6 +5,8 @@
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -198,6 +200,14 @@ const TListAction ListActions[] = {
     {"Escape", Keys({Qt::Key_Escape}), -1, 0},
     {"Enter", Keys({Qt::Key_Return}), -1, 0},
     {"Space", Keys({Qt::Key_Space}), -1, 0},
+    {"LeftAndRight", Keys({Qt::Key_Left, Qt::Key_Right}), -1, 0},
+    {"CtrlCCopiesNothing",
+     [](TListBox *l) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+         User::Key(l, Qt::Key_C, Qt::ControlModifier);
+         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+     },
+     -1, 0},
     {"Down", Keys({Qt::Key_Down}), 1, 1}, // from the first row, the current one
     {"Home", Keys({Qt::Key_Home}), 0, 1},
     {"End", Keys({Qt::Key_End}), 4, 1},

@@ -1,7 +1,9 @@
 #pragma once
 // A headless fixture for the windows: every test gets a fresh program folder with the
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
-// modal dialog that the test did not expect fails the test and is closed at once.
+// modal dialog that the test did not expect fails the test and is closed at once. The main
+// window may come with the program's real editors, shown from its menu (OpenWithEditors,
+// InEditor), whose name prompts a test answers as a user types (AnswerPrompt).
 
 #include "model/catalogue.h"
 #include "ui/application.h"

@@ -22,18 +22,25 @@ void TImage::paintEvent(QPaintEvent *)
     p.drawImage(QPoint(0, 0), FPicture);
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent *e)
+void TImage::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit Click();
-    QWidget::mouseReleaseEvent(e);
+    FClicks.Press(*e);
+    e->accept();
 }
 
+void TImage::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (FClicks.Release(*e, rect()))
+        emit Click();
+}
+
+// Not passed on: QWidget would turn the double-click into a second press.
 void TImage::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
+    e->accept();
+    if (FClicks.DoubleClick(*e))
         emit DblClick();
-    QWidget::mouseDoubleClickEvent(e);
 }
 
 void ClearImage(TImage &image, const QColor &windowColour)

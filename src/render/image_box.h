@@ -1,6 +1,9 @@
 #pragma once
 // An image control: shows its picture at the picture's own size from the top-left corner,
-// clipped at its edges, neither stretched nor centred, and always opaque.
+// clipped at its edges, neither stretched nor centred, and always opaque. A left click raises
+// Click and a double-click DblClick, in the order of TClickTracker.
+
+#include "render/click_tracker.h"
 
 #include <QImage>
 #include <QWidget>
@@ -22,11 +25,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     QImage FPicture;
+    TClickTracker FClicks;
 };
 
 // Paints the control's picture, or a new picture of the control's size when it has none,

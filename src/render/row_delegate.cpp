@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <exception>
 
@@ -95,6 +94,28 @@ void RaiseAfterPaint(std::exception_ptr error)
         QCoreApplication::instance(), [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
 }
 
+// The focus rectangle of a Windows list row: a dotted frame one pixel wide along the row's
+// edges, every other pixel in the row's text colour, and nothing filled. (Styles draw their
+// own; Fusion's fills the row with a pale highlight that looks like a selection.)
+void DrawFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    if (rect.width() < 1 || rect.height() < 1)
+        return;
+    TPainterGuard guard(painter);
+    const auto dot = [&](int x, int y) {
+        if (((x - rect.left()) + (y - rect.top())) % 2 == 0)
+            painter.fillRect(x, y, 1, 1, colour);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
+    }
+}
+
 QPalette::ColorGroup GroupOf(QStyle::State state)
 {
     if (!(state & QStyle::State_Enabled))
@@ -113,32 +134,20 @@ TRowDelegate::TRowDelegate(TRowKind kind, const TCatalogue &catalogue, TIconStor
 
 void TRowDelegate::DrawRow(QPainter &painter, const QRect &rect, const QString &rowText,
                            TOwnerDrawState state, const QFont &font, const QPalette &palette,
-                           QPalette::ColorGroup group, const QWidget *widget) const
+                           QPalette::ColorGroup group) const
 {
     const TRowArguments args = RowArguments(FKind, ToCp1251(rowText), FCatalogue);
-    const QBrush background = palette.brush(group, state.Selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = palette.color(group, state.Selected ? QPalette::HighlightedText : QPalette::Text);
     {
         TPainterGuard guard(painter);
         painter.setFont(font);
-        painter.setBrush(background);
-        painter.setPen(palette.color(group, state.Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.setBrush(palette.brush(group, state.Selected ? QPalette::Highlight : QPalette::Base));
+        painter.setPen(text);
         DrawListItem(painter, rect, state, args.Level, args.Price, args.IconName, args.Quality,
                      args.Name, FView, FIcons);
     }
-    if (state.Focused) {
-        QStyleOptionFocusRect focus;
-        if (widget != nullptr)
-            focus.initFrom(widget);
-        focus.rect = rect;
-        // Set explicitly: some styles draw focus rectangles only after keyboard navigation.
-        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = background.color();
-        QStyle *style = widget != nullptr ? widget->style() : nullptr;
-        if (style != nullptr) {
-            TPainterGuard guard(painter);
-            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, widget);
-        }
-    }
+    if (state.Focused)
+        DrawFocusFrame(painter, rect, text);
 }
 
 void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -148,7 +157,7 @@ void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 (option.state & QStyle::State_HasFocus) != 0};
     try {
         DrawRow(*painter, option.rect, index.data(Qt::DisplayRole).toString(), state, option.font,
-                option.palette, GroupOf(option.state), option.widget);
+                option.palette, GroupOf(option.state));
     } catch (...) {
         RaiseAfterPaint(std::current_exception());
     }
@@ -205,7 +214,7 @@ void TRowDelegate::PaintComboFace(QComboBox &combo) const
     const bool focused = combo.hasFocus() && !(option.state & QStyle::State_On);
     try {
         DrawRow(painter, row, combo.currentText(), TOwnerDrawState{focused, focused}, combo.font(),
-                combo.palette(), GroupOf(option.state), &combo);
+                combo.palette(), GroupOf(option.state));
     } catch (...) {
         RaiseAfterPaint(std::current_exception());
     }

@@ -52,7 +52,8 @@ int ItemHeight(TRowKind kind);
 // borrowed and must outlive the delegate; the delegate is usually parented to the control it
 // serves (Attach does not take or change ownership). Selected rows get the palette's highlight and
 // highlighted-text colours, others its base and text colours; the row holding the keyboard
-// focus gets the style's focus rectangle drawn over it afterwards. Row height is fixed.
+// focus gets a dotted focus frame along its edges afterwards, which leaves its background as
+// it is. Row height is fixed.
 // An error of the row drawing (an undecodable icon) ends that row's drawing and is raised
 // again from the event loop after the paint, never out of the paint itself.
 class TRowDelegate : public QStyledItemDelegate {
@@ -72,10 +73,9 @@ public:
     void Attach(QComboBox &combo);
 
     // Draws one row of text `rowText` (as shown, Unicode) over `rect`: fills with the colours
-    // for `state`, calls DrawListItem with `font`, then the focus rectangle when focused.
+    // for `state`, calls DrawListItem with `font`, then the focus frame when focused.
     void DrawRow(QPainter &painter, const QRect &rect, const QString &rowText, TOwnerDrawState state,
-                 const QFont &font, const QPalette &palette, QPalette::ColorGroup group,
-                 const QWidget *widget) const;
+                 const QFont &font, const QPalette &palette, QPalette::ColorGroup group) const;
 
     TRowKind Kind() const { return FKind; }
     int RowHeight() const { return FRowHeight; }

@@ -25,6 +25,12 @@ void DrawPiece(QPainter &canvas, int &x, int left, int textTop, const QString &t
 
 } // namespace
 
+int TextHeight(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
 void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, int textTop,
                      std::int32_t price)
 {
@@ -49,9 +55,9 @@ void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, st
 
     const std::optional<QImage> icon = icons.GetScaledIcon(iconName, height - 2);
 
-    const QFontMetrics metrics(canvas.font());
-    const int textHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("W")).height();
-    const int textTop = (height - textHeight) / 2 + rect.top() + 1;
+    // T is the height of the text "W": the font's line, ascent + descent, whatever the letter's
+    // own outline (the whole line is what DrawPiece places from the text top).
+    const int textTop = (height - TextHeight(canvas.font())) / 2 + rect.top() + 1;
 
     if (icon) {
         canvas.drawImage(QPoint(left + kIconMargin, rect.top() + 1), *icon);

@@ -2,8 +2,10 @@
 // Drawing of one list row, shared by every list and drop-down list of the program.
 //
 // Text placement: each piece of text is drawn with its top edge at the row's text top Y, so
-// its baseline lies at Y + the font's ascent. Y comes from the line height of "W" in the
-// painter's font (ascent + descent): Y = top + (H - that height) / 2 + 1.
+// its baseline lies at Y + the font's ascent. Y = top + (H - T) / 2 + 1, the division rounding
+// toward zero, where T is the height of the text "W" in the painter's font as TextHeight gives
+// it: the height of the font's line, ascent + descent, not the outline of the letter, nor a
+// layout box rounded up.
 
 #include "render/view_settings.h"
 
@@ -19,6 +21,9 @@ struct TOwnerDrawState {
     bool Selected = false;
     bool Focused = false;
 };
+
+// The height of a line of text in `font`: ascent + descent, in whole pixels.
+int TextHeight(const QFont &font);
 
 // Draws one complete row over `rect` with the painter's current brush (the background) and
 // pen colour (the text colour): the row is filled, then the icon (row height - 2 square, from

@@ -30,12 +30,15 @@ public:
 };
 
 // Runs an event handler; an error it raises ends it and is shown in the error box.
+// True when the handler ran to its end.
 template <class THandler>
-void RunHandler(THandler &&handler) noexcept
+bool RunHandler(THandler &&handler) noexcept
 {
     try {
         handler();
+        return true;
     } catch (...) {
         TApplication::ShowCurrentError();
+        return false;
     }
 }

@@ -28,11 +28,13 @@ void TListBox::SelectRow(int row)
 {
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
+    FReportedRow = -1;
     if (row < 0 || row >= count()) {
         clearSelection();
         setCurrentRow(-1, QItemSelectionModel::NoUpdate);
     } else {
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
     }
     viewport()->update();
 }
@@ -41,6 +43,7 @@ void TListBox::SetItems(const QStringList &items)
 {
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
+    FReportedRow = -1;
     clear();
     addItems(items);
     viewport()->update();
@@ -58,51 +61,118 @@ void TListBox::DeleteRow(int row)
         return;
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
+    FReportedRow = -1;
     delete takeItem(row);
     clearSelection();
     setCurrentRow(-1, QItemSelectionModel::NoUpdate);
     viewport()->update();
 }
 
+void TListBox::ReportSelection()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row == FReportedRow)
+        return;
+    FReportedRow = row;
+    emit Click();
+}
+
 void TListBox::mousePressEvent(QMouseEvent *e)
 {
-    // A click below the last row keeps the selection, as a click on a row raises Click.
-    const QModelIndex index = indexAt(e->position().toPoint());
-    if (!index.isValid()) {
+    e->accept();
+    if (e->button() != Qt::LeftButton)
+        return; // as in a Windows list box: only the left button selects
+    FLeftDown = true;
+    // A press below the last row keeps the selection.
+    if (indexAt(e->position().toPoint()).isValid())
+        QListWidget::mousePressEvent(e);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent *e)
+{
+    // Qt moves the selection with the pointer while the left button is held; that is a drag
+    // only when the press was the list's own. The release reports where the drag ended.
+    if ((e->buttons() & Qt::LeftButton) && !FLeftDown) {
         e->accept();
         return;
     }
-    QListWidget::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit Click();
+    QListWidget::mouseMoveEvent(e);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (e->button() != Qt::LeftButton || !FLeftDown)
+        return;
+    FLeftDown = false;
+    QListWidget::mouseReleaseEvent(e);
+    ReportSelection();
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
+    e->accept();
+    if (e->button() != Qt::LeftButton)
+        return;
+    // Qt treats a double-click on another row than the one pressed as a press there.
     QListWidget::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit DblClick();
+    emit DblClick();
 }
+
+namespace {
+
+bool MovesTheSelection(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 void TListBox::keyPressEvent(QKeyEvent *e)
 {
     const int before = SelectedRow();
-    QListWidget::keyPressEvent(e);
-    // Keyboard navigation may move the current row without selecting it; the row the
-    // user moved to becomes the selection.
-    if (currentRow() >= 0 && SelectedRow() != currentRow() && e->key() != Qt::Key_Space)
-        setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
-    if (SelectedRow() != before && SelectedRow() >= 0)
-        emit Click();
+    if (MovesTheSelection(*e)) {
+        // The keys move from the current row, which is row 0 while there is none (Qt would
+        // take any key to row 0 then, End included).
+        if (currentRow() < 0 && count() > 0)
+            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QListWidget::keyPressEvent(e);
+        // With nothing selected, a key that stays on the current row (Home on row 0) selects it.
+        if (SelectedRow() < 0 && currentRow() >= 0)
+            setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
+    } else if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select || e->key() == Qt::Key_Left ||
+               e->key() == Qt::Key_Right) {
+        // A one-column list box does nothing with these; Qt would select the current row (or,
+        // with none, the first).
+        e->ignore();
+        return;
+    } else if (e->matches(QKeySequence::Copy)) {
+        e->ignore(); // Qt would put the current row's text on the clipboard
+        return;
+    } else {
+        // A letter finds a row; Enter, Escape and modifiers select nothing and pass on.
+        QListWidget::keyPressEvent(e);
+    }
+    if (SelectedRow() != before)
+        ReportSelection();
 }
 
 QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex &index,
-                                                              const QEvent *event) const
+                                                              const QEvent *) const
 {
-    // Ctrl+click never leaves the list without a selection.
-    if (index.isValid())
-        return QItemSelectionModel::ClearAndSelect;
-    return QListWidget::selectionCommand(index, event);
+    // Single selection whatever the modifiers: Ctrl+click does not deselect and Ctrl+arrows do
+    // not leave the selection behind. Where the pointer leaves the rows the selection stays.
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
@@ -155,27 +225,42 @@ void TRadioButton::SetChecked(bool checked)
     setAutoExclusive(true);
 }
 
+bool TRadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+// Not passed on: QWidget would turn the double-click into a press, and its release into a
+// second click.
 void TRadioButton::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    QRadioButton::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
+    e->accept();
+    if (e->button() == Qt::LeftButton && hitButton(e->position().toPoint()))
         emit DblClick();
 }
 
 TLabel::TLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
-void TLabel::mouseReleaseEvent(QMouseEvent *e)
+void TLabel::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit Click();
-    QLabel::mouseReleaseEvent(e);
+    FClicks.Press(*e);
+    QLabel::mousePressEvent(e);
 }
 
+void TLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool click = FClicks.Release(*e, rect());
+    QLabel::mouseReleaseEvent(e);
+    if (click)
+        emit Click();
+}
+
+// Not passed on: QWidget would turn the double-click into a second press.
 void TLabel::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
+    e->accept();
+    if (FClicks.DoubleClick(*e))
         emit DblClick();
-    QLabel::mouseDoubleClickEvent(e);
 }
 
 TBevel::TBevel(QWidget *parent) : QFrame(parent)

@@ -9,6 +9,12 @@
 //  3. Selecting a list row or combo entry from code raises nothing; a selection by the user,
 //     with mouse or keyboard, raises the list's Click or the combo box's Change.
 // "No row selected" is read from the selection, never from Qt's current row.
+//
+// Mouse events follow the order Windows delivers them in: a double-click arrives as press,
+// release, double-click, release (Qt's widgets get the same), and raises Click once (on the
+// first release) and DblClick once. Only the left button clicks.
+
+#include "render/click_tracker.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -20,6 +26,18 @@
 #include <QStringList>
 #include <vector>
 
+// A list box with single selection. The user changes the selection only in ways that raise
+// Click, once the action is over:
+//  - the left button: the row under the pointer is selected on the press and follows the
+//    pointer while the button is held; Click comes with the release. A press below the last
+//    row, and a drag there, keep the selection. Right and middle buttons select nothing.
+//  - keys that move the selection (Up, Down, Page Up/Down, Home, End, a letter that finds a
+//    row); with nothing selected they start from the current row. Other keys (Left, Right,
+//    Space, Enter, Escape, modifiers alone) select nothing.
+// A click on the row whose Click was last raised raises nothing again: the window already
+// shows that row, and what the user typed into it since stays. A row selected from code has
+// raised no Click, so the first click on it does, unless the window says it shows it
+// (SelectionShown).
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -27,10 +45,17 @@ public:
 
     int SelectedRow() const;          // -1 when no row is selected
     QString SelectedText() const;     // empty when no row is selected
-    void SelectRow(int row);          // from code: raises nothing; -1 or out of range selects nothing
+    // From code: raises nothing and scrolls the row into view; -1 or out of range selects nothing.
+    void SelectRow(int row);
     void SetItems(const QStringList &items); // replaces every row; nothing selected
     void AddRow(const QString &text);
     void DeleteRow(int row);          // raises nothing; leaves nothing selected
+    // The handler of the last Click ended early (an error), so the window may show the row
+    // only in part: the next click on the selected row raises Click again.
+    void ClickInterrupted() { FReportedRow = -1; }
+    // The window has shown the selected row as its Click handler does, run from code: a click
+    // on that row raises nothing.
+    void SelectionShown() { FReportedRow = SelectedRow(); }
 
 signals:
     void Click();
@@ -38,10 +63,19 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
+
+private:
+    // Raises Click when the user's action left a row selected that Click has not reported.
+    void ReportSelection();
+
+    int FReportedRow = -1; // the row the last Click reported; -1 once code changed the selection
+    bool FLeftDown = false;
 };
 
 // A drop-down list: the user picks an entry and cannot type.
@@ -71,6 +105,10 @@ signals:
     void DblClick();
 
 protected:
+    // The whole rectangle of the control is the button, not only its mark and caption.
+    bool hitButton(const QPoint &pos) const override;
+    // A double-click raises DblClick and is no second press: the click before it has
+    // already checked the button.
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 };
 
@@ -84,8 +122,12 @@ signals:
     void DblClick();
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    TClickTracker FClicks;
 };
 
 // A lowered frame around an image or the gauge.

@@ -89,7 +89,10 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, DEL);
     setTabOrder(DEL, ADD);
 
-    connect(CorpsList, &TListBox::Click, this, [this] { RunHandler([this] { CorpsListClick(CorpsList); }); });
+    connect(CorpsList, &TListBox::Click, this, [this] {
+        if (!RunHandler([this] { CorpsListClick(CorpsList); }))
+            CorpsList->ClickInterrupted();
+    });
     connect(CorpsIconList, &TComboBox::Change, this, [this] { RunHandler([this] { CorpsIconListChange(CorpsIconList); }); });
     connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
     connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });

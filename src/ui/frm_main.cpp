@@ -205,7 +205,10 @@ void TfrmMain::CreateControls()
     setTabOrder(Reward1, Reward2);
     setTabOrder(Reward2, Calculate);
 
-    connect(CorpsList, &TListBox::Click, this, [this] { RunHandler([this] { CorpsListClick(CorpsList); }); });
+    connect(CorpsList, &TListBox::Click, this, [this] {
+        if (!RunHandler([this] { CorpsListClick(CorpsList); }))
+            CorpsList->ClickInterrupted();
+    });
     for (QLineEdit *e : {CorpsCount, CorpsCost, Reward1Cost, Reward2Cost})
         connect(e, &QLineEdit::textChanged, this, [this, e] { RunHandler([this, e] { EditChange(e); }); });
     for (TRadioButton *r : {Reward1, Reward2})
@@ -371,6 +374,7 @@ void TfrmMain::RefreshCorpsList()
     CorpsList->SelectRow(row);
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
+    CorpsList->SelectionShown();
 }
 
 void TfrmMain::CorpsListClick(QObject *Sender)

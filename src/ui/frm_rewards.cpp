@@ -74,7 +74,10 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, ADD);
     setTabOrder(ADD, DEL);
 
-    connect(RewardList, &TListBox::Click, this, [this] { RunHandler([this] { RewardListClick(RewardList); }); });
+    connect(RewardList, &TListBox::Click, this, [this] {
+        if (!RunHandler([this] { RewardListClick(RewardList); }))
+            RewardList->ClickInterrupted();
+    });
     connect(RewardIconList, &TComboBox::Change, this, [this] { RunHandler([this] { RewardIconListChange(RewardIconList); }); });
     connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
     connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });

@@ -22,12 +22,21 @@ constexpr QRgb kText = qRgb(0, 0, 0);
 constexpr QRgb kIcon = qRgb(0, 150, 90);
 
 // Aliased text, so that every inked pixel is exactly the pen colour.
+QFont Aliased(QFont font)
+{
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+// The drop-down lists' font (the dialogs' Arial) and the list boxes' (Terminal).
 QFont RowFont()
 {
     InstallFontSubstitutes();
-    QFont font = ArialFont();
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    return Aliased(ArialFont());
+}
+QFont ListFont()
+{
+    InstallFontSubstitutes();
+    return Aliased(TerminalFont());
 }
 
 struct TPiece {
@@ -37,22 +46,24 @@ struct TPiece {
 
 // The row as it should look, built from first principles: background, a solid icon square of
 // side H - 2 at (left + 2, top + 1), and the pieces one after another from X = 2 (no icon) or
-// H + 6, with their tops at Y = (H - height of "W") / 2 + top + 1.
+// H + 6, with their tops at Y = (H - T) / 2 + top + 1. T, the height of the text "W", is the
+// height of the font's line, ascent + descent, as a text's height is measured on Windows; not
+// the letter's outline.
 QImage ExpectedRow(QSize canvas, QRect row, bool icon, const std::vector<TPiece> &pieces,
-                   QRgb background = kBackground)
+                   QRgb background = kBackground, const QFont &font = RowFont())
 {
     QImage image(canvas, QImage::Format_RGB32);
     image.fill(kBackground);
     QPainter p(&image);
     p.fillRect(row, QColor(background));
-    const QFont font = RowFont();
     p.setFont(font);
     const QFontMetrics metrics(font);
     const int h = row.height();
     if (icon)
         p.fillRect(QRect(row.left() + 2, row.top() + 1, h - 2, h - 2), QColor(kIcon));
     int x = icon ? h + 6 : 2;
-    const int y = (h - metrics.height()) / 2 + row.top() + 1;
+    const int t = metrics.ascent() + metrics.descent();
+    const int y = (h - t) / 2 + row.top() + 1;
     for (const TPiece &piece : pieces) {
         p.setPen(QColor(piece.Colour));
         p.drawText(QPoint(row.left() + x, y + metrics.ascent()), piece.Text);
@@ -83,12 +94,13 @@ protected:
     // Draws one row the way the lists do: the painter's brush and pen are the row's colours.
     QImage Draw(QSize canvas, QRect row, TOwnerDrawState state, std::int32_t level, std::int32_t price,
                 const std::string &icon, const std::string &quality, const std::string &name,
-                const TViewSettings &view, QRgb background = kBackground, QRgb text = kText)
+                const TViewSettings &view, QRgb background = kBackground, QRgb text = kText,
+                const QFont &font = RowFont())
     {
         QImage image(canvas, QImage::Format_RGB32);
         image.fill(kBackground);
         QPainter p(&image);
-        p.setFont(RowFont());
+        p.setFont(font);
         p.setBrush(QColor(background));
         p.setPen(QColor(text));
         DrawListItem(p, row, state, level, price, icon, quality, name, view, Icons);
@@ -106,21 +118,37 @@ struct TLayoutCase {
     std::vector<QString> pieces;
 };
 
-class RowLayoutTest : public RowDrawingTest, public testing::WithParamInterface<TLayoutCase> {};
+// Every row height the windows use, with the font of the lists that have it: the main crop list
+// (21) and the editors' lists (17) in Terminal, the editors' drop-down lists (14) in Arial.
+struct TRowSize {
+    const char *label;
+    int height;
+    QFont (*font)();
+};
+const TRowSize kRowSizes[] = {{"Main21", 21, ListFont}, {"Editor17", 17, ListFont}, {"DropDown14", 14, RowFont}};
+
+void PrintTo(const TLayoutCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const TRowSize &s, std::ostream *os) { *os << s.label; }
+
+class RowLayoutTest : public RowDrawingTest,
+                      public testing::WithParamInterface<std::tuple<TLayoutCase, TRowSize>> {};
 
 TEST_P(RowLayoutTest, MatchesTheRowRule)
 {
-    const TLayoutCase &c = GetParam();
+    const auto &[c, size] = GetParam();
+    const QFont font = size.font();
     // The row sits inside a larger canvas, so that the row's own left and top must be used.
     const QSize canvas(200, 30);
-    const QRect row(7, 4, 169, 21);
+    const QRect row(7, 4, 169, size.height);
     std::vector<TPiece> pieces;
     for (const QString &text : c.pieces)
         pieces.push_back({text});
-    const QImage expected = ExpectedRow(canvas, row, c.expectIcon, pieces);
-    const QImage actual = Draw(canvas, row, {}, c.level, c.price, c.icon, c.quality, c.name, c.view);
+    const QImage expected = ExpectedRow(canvas, row, c.expectIcon, pieces, kBackground, font);
+    const QImage actual =
+        Draw(canvas, row, {}, c.level, c.price, c.icon, c.quality, c.name, c.view, kBackground, kText, font);
     ASSERT_GT(CountColour(expected, kText), 0) << "the reference draws no text";
-    EXPECT_EQ(CountColour(actual, kIcon), c.expectIcon ? 19 * 19 : 0);
+    const int side = size.height - 2;
+    EXPECT_EQ(CountColour(actual, kIcon), c.expectIcon ? side * side : 0);
     EXPECT_TRUE(actual == expected);
 }
 
@@ -129,9 +157,7 @@ const TViewSettings kNoLevel{false, true, false, false};
 const TViewSettings kNoCost{true, false, false, false};
 const TViewSettings kNameFirst{true, true, true, false};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RowLayoutTest,
-    testing::Values(
+const TLayoutCase kLayoutCases[] = {
         TLayoutCase{"FullCropRow", kDefault, 5, 1250, "Potato", "Ripe", "Potato", true, {"5. ", "Ripe Potato", "(", "1,250", ")"}},
         TLayoutCase{"TwoDigitLevelFillsTheColumn", kDefault, 12, 1250, "Potato", "Ripe", "Potato", true, {"12.", "Ripe Potato", "(", "1,250", ")"}},
         TLayoutCase{"NoIconFileStartsAtTwo", kDefault, 5, 1250, "Nothing", "Ripe", "Potato", false, {"5. ", "Ripe Potato", "(", "1,250", ")"}},
@@ -145,8 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"NameFirst", kNameFirst, 0, 0, "", "Mature", "Wheat", false, {"Wheat", ", Mature"}},
         TLayoutCase{"NameFirstWithoutQuality", kNameFirst, 0, 0, "", "", "Wheat", false, {"Wheat"}},
         TLayoutCase{"NameTrimmed", kDefault, 0, 0, "", "", "  Wheat ", false, {"Wheat"}},
-        TLayoutCase{"Cp1251Name", kDefault, 0, 0, "", "", "\xCF\xF8\xE5\xED\xE8\xF6\xE0", false, {QString::fromUtf8("Пшеница")}}),
-    [](const testing::TestParamInfo<TLayoutCase> &info) { return info.param.label; });
+        TLayoutCase{"Cp1251Name", kDefault, 0, 0, "", "", "\xCF\xF8\xE5\xED\xE8\xF6\xE0", false, {QString::fromUtf8("Пшеница")}}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowLayoutTest,
+                         testing::Combine(testing::ValuesIn(kLayoutCases), testing::ValuesIn(kRowSizes)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
+                         });
 
 // The price takes the colour of its digit count, bright on the focused row; the brackets and
 // everything after keep the row's text colour.
@@ -314,11 +345,39 @@ TEST_F(RowDelegateTest, UnknownRewardShowsNoTextInTheEditorButDoesInTheDropDown)
         QPalette palette;
         palette.setColor(QPalette::Base, QColor(kBackground));
         palette.setColor(QPalette::Text, QColor(kText));
-        delegate.DrawRow(p, image.rect(), "Stone", {}, RowFont(), palette, QPalette::Active, nullptr);
+        delegate.DrawRow(p, image.rect(), "Stone", {}, RowFont(), palette, QPalette::Active);
         return image;
     };
     EXPECT_EQ(CountColour(draw(TRowKind::EditorReward), kBackground), 150 * 17);
     EXPECT_GT(CountColour(draw(TRowKind::RewardDropDown), kText), 0);
+}
+
+// The row holding the focus gets a dotted frame on its edge pixels and nothing else: its
+// background stays the background of a row that is not selected.
+TEST_F(RowDelegateTest, TheFocusFrameLeavesTheRowAsItIsInside)
+{
+    TRowDelegate delegate(TRowKind::EditorCorps, Catalogue, Icons, View, 17);
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(kBackground));
+    palette.setColor(QPalette::Text, QColor(kText));
+    const auto draw = [&](TOwnerDrawState state) {
+        QImage image(150, 17, QImage::Format_RGB32);
+        QPainter p(&image);
+        delegate.DrawRow(p, image.rect(), "Potato", state, RowFont(), palette, QPalette::Active);
+        return image;
+    };
+    const QImage plain = draw({});
+    const QImage focused = draw({false, true});
+    const QRect inside = plain.rect().adjusted(1, 1, -1, -1);
+    EXPECT_EQ(focused.copy(inside), plain.copy(inside));
+    int dots = 0;
+    for (int x = 0; x < 150; ++x)
+        for (int y : {0, 16}) {
+            const QRgb pixel = focused.pixel(x, y);
+            EXPECT_TRUE(pixel == kBackground || pixel == kText) << x << "," << y;
+            dots += pixel == kText;
+        }
+    EXPECT_EQ(dots, 150); // every other pixel of both edges
 }
 
 TEST_F(RowDelegateTest, ComboBoxRowsAndFaceAreOwnerDrawn)

@@ -1,11 +1,15 @@
 #pragma once
 // A headless fixture for the windows: every test gets a fresh program folder with the
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
-// modal dialog that the test did not expect fails the test and is closed at once.
+// modal dialog that the test did not expect fails the test and is closed at once. The main
+// window may come with the program's real editors, shown from its menu (OpenWithEditors,
+// InEditor), whose name prompts a test answers as a user types (AnswerPrompt).
 
 #include "model/catalogue.h"
 #include "ui/application.h"
+#include "ui/frm_corps.h"
 #include "ui/frm_main.h"
+#include "ui/frm_rewards.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -21,7 +27,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +46,9 @@ protected:
 
     void TearDown() override
     {
+        // As the program ends: the editors first, the main window last.
+        RewardsEditor.reset();
+        CorpsEditor.reset();
         Window.reset();
         FModalGuard.stop();
         TApplication::SetErrorBox({});
@@ -85,6 +96,50 @@ protected:
         return *Window;
     }
 
+    // The main window with the program's two editors, made as the program makes them and
+    // shown by its Edit menu.
+    TfrmMain &OpenWithEditors()
+    {
+        TfrmMain &w = Open();
+        CorpsEditor = std::make_unique<TfrmCorps>(w.Context(), &w);
+        RewardsEditor = std::make_unique<TfrmRewards>(w.Context(), &w);
+        w.SetEditors(CorpsEditor.get(), RewardsEditor.get());
+        ExpectModal(CorpsEditor.get());
+        ExpectModal(RewardsEditor.get());
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // Chooses the menu item that shows `editor` modally, runs `inside` while it is shown and
+    // active, and closes it as its caption bar's close button does.
+    void InEditor(QAction *item, QDialog *editor, const std::function<void()> &inside)
+    {
+        bool ran = false;
+        QTimer shown;
+        shown.setInterval(5);
+        QObject::connect(&shown, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != editor || !editor->isVisible())
+                return;
+            shown.stop();
+            ran = true;
+            // Shown: active, with the focus on its first control.
+            EXPECT_TRUE(QTest::qWaitFor([editor] {
+                return editor->isActiveWindow() && editor->isAncestorOf(QApplication::focusWidget());
+            }));
+            inside();
+            editor->close();
+        });
+        shown.start();
+        Choose(item);
+        shown.stop();
+        EXPECT_TRUE(ran) << "the editor was not shown";
+        EXPECT_FALSE(editor->isVisible());
+    }
+
+    // The next name prompt is answered: `typed` over the preset text, then Enter.
+    void AnswerPrompt(const QString &typed) { FPromptAnswer = typed; }
+
     // A user's click on a row of a list.
     static void ClickRow(TListBox *list, int row)
     {
@@ -120,6 +175,8 @@ protected:
 
     TCatalogue Catalogue;
     std::unique_ptr<TfrmMain> Window;
+    std::unique_ptr<TfrmCorps> CorpsEditor;
+    std::unique_ptr<TfrmRewards> RewardsEditor;
     std::vector<QString> Errors;
 
 private:
@@ -128,6 +185,15 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || FExpected.contains(modal))
             return;
+        if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && FPromptAnswer) {
+            auto *edit = prompt->findChild<QLineEdit *>();
+            const QString typed = *FPromptAnswer;
+            FPromptAnswer.reset();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            return;
+        }
         ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " \""
                       << modal->windowTitle().toStdString() << "\"";
         if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -139,4 +205,5 @@ private:
     QTemporaryDir FDir;
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
+    std::optional<QString> FPromptAnswer;
 };

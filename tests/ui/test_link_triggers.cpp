@@ -59,7 +59,7 @@ Icon=nameless
 Cost=1
 )";
 
-// A radio button takes clicks on its round mark and caption only.
+// A point on the radio button's round mark (its whole rectangle takes clicks).
 QPoint RadioMark(QWidget *radio)
 {
     return QPoint(6, radio->height() / 2);

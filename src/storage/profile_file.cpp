@@ -268,19 +268,35 @@ std::size_t TProfileFile::AddSection(std::string_view name, std::string_view tex
             }
         FSectionSlots.swap(table);
     }
-    std::size_t i = added.Hash & (FSectionSlots.size() - 1);
-    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
-        i = (i + 1) & (FSectionSlots.size() - 1);
+    const std::size_t i = SlotOf(name);
     if (FSectionSlots[i] == 0) {
         FSectionSlots[i] = static_cast<std::uint32_t>(index);
         ++FSectionNames;
     } else {
-        std::size_t last = FSectionSlots[i];
-        while (FSections[last].NextTwin != 0)
-            last = FSections[last].NextTwin;
-        FSections[last].NextTwin = static_cast<std::uint32_t>(index);
+        // Twins are chained through their first, which knows the last: adding one is O(1).
+        TSection &first = FSections[FSectionSlots[i]];
+        FSections[first.LastTwin].NextTwin = static_cast<std::uint32_t>(index);
     }
+    FSections[FSectionSlots[i]].LastTwin = static_cast<std::uint32_t>(index);
     return index;
+}
+
+std::size_t TProfileFile::SlotOf(std::string_view name) const
+{
+    std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
+    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
+        i = (i + 1) & (FSectionSlots.size() - 1);
+    return i;
+}
+
+void TProfileFile::DropErasedHead(std::string_view name)
+{
+    std::uint32_t &head = FSectionSlots[SlotOf(name)];
+    while (head != 0 && FSections[head].Erased && FSections[head].NextTwin != 0) {
+        const std::uint32_t next = FSections[head].NextTwin;
+        FSections[next].LastTwin = FSections[head].LastTwin;
+        head = next;
+    }
 }
 
 const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
@@ -290,11 +306,9 @@ const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section
         return &FSections[FLastFound];
     std::size_t result = 0;
     if (!FSectionSlots.empty()) {
-        const std::string_view name = TrimSpaces(section);
-        std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
-        while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
-            i = (i + 1) & (FSectionSlots.size() - 1);
-        for (std::size_t s = FSectionSlots[i]; s != 0 && result == 0; s = FSections[s].NextTwin)
+        // Erased sections never lead a chain for long (DropErasedHead), so this walk is short.
+        for (std::size_t s = FSectionSlots[SlotOf(TrimSpaces(section))]; s != 0 && result == 0;
+             s = FSections[s].NextTwin)
             if (!FSections[s].Erased)
                 result = s;
     }
@@ -544,11 +558,16 @@ void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
 
 void TProfileFile::EraseSection(std::string_view section)
 {
-    for (TSection *s; (s = FindSection(section)) != nullptr;) {
-        s->Erased = true;
-        FLastFound = 0;
-        FChanged = true;
-    }
+    FLastFound = 0;
+    if (FSectionSlots.empty())
+        return;
+    const std::string_view name = TrimSpaces(section);
+    for (std::size_t s = FSectionSlots[SlotOf(name)]; s != 0; s = FSections[s].NextTwin)
+        if (!FSections[s].Erased) {
+            FSections[s].Erased = true;
+            FChanged = true;
+        }
+    DropErasedHead(name);
 }
 
 void TProfileFile::EraseSectionAt(std::size_t position)
@@ -560,6 +579,7 @@ void TProfileFile::EraseSectionAt(std::size_t position)
     if (!s.Erased) {
         s.Erased = true;
         FChanged = true;
+        DropErasedHead(s.Name);
     }
 }
 

@@ -134,6 +134,7 @@ private:
         std::string_view Text;      // header line and the lines up to the next header, line ends included
         std::uint32_t Hash = 0;     // TextHash(Name), cut
         std::uint32_t NextTwin = 0; // next section of the same name, 0 for none
+        std::uint32_t LastTwin = 0; // of a name's first section in FSectionSlots: the last of its name
         std::uint32_t FirstLine = 0; // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
         std::uint32_t LineCount = 0; // the header line first (none before the first section)
         std::uint32_t LastKey = 0;   // new keys go after this line of the section
@@ -144,6 +145,11 @@ private:
 
     void Parse();
     std::size_t AddSection(std::string_view name, std::string_view text);
+    // The slot in FSectionSlots of that name, or the free slot where it would go.
+    std::size_t SlotOf(std::string_view name) const;
+    // Moves the slot of that name past erased sections at the head of its chain (never past
+    // the last), so that look-ups do not walk them again.
+    void DropErasedHead(std::string_view name);
     TSection &NewSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
     TSection *FindSection(std::string_view section);

@@ -2,21 +2,16 @@
 
 #include "model/byte_text.h"
 #include "model/integer_text.h"
+#include "storage/whole_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -177,17 +172,6 @@ private:
     std::vector<std::string> FNames;
 };
 
-// Makes sure what was written is on the disk, where the platform can tell.
-bool SyncToDisk(QFileDevice &file)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
-
 } // namespace
 
 EIniFileException::EIniFileException(const QString &fullPath)
@@ -199,16 +183,7 @@ EIniFileException::EIniFileException(const QString &fullPath)
 TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).absoluteFilePath())
 {
     FSections.emplace_back(); // lines before the first section
-    QFile file(FFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        FContent.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-        const qint64 got = file.read(FContent.data(), static_cast<qint64>(FContent.size()));
-        FContent.resize(static_cast<std::size_t>(std::max<qint64>(got, 0)));
-        if (got >= 0) { // whatever the file gained since its size was taken
-            const QByteArray rest = file.readAll();
-            FContent.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        }
-    }
+    FUnread = ReadWholeFile(FFileName, FContent) == TFileRead::NotRead;
     Parse();
 }
 
@@ -621,21 +596,8 @@ void TProfileFile::Flush()
 {
     if (!FChanged)
         return;
-    const std::string content = Serialize();
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EIniFileException(FFileName);
-    // A short content only reaches the file when the device's buffer is flushed, and commit()
-    // would put the file in place even when that flush fails (a full disk), cut short. The
-    // flush and the sync to the disk are therefore checked here, before commit.
-    const bool written =
-        file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size()) &&
-        file.flush() && SyncToDisk(file);
-    if (!written) {
-        file.cancelWriting();
-        throw EIniFileException(FFileName);
-    }
-    if (!file.commit())
+    // What could not be read is not replaced by what was made without it.
+    if (FUnread || !WriteWholeFile(FFileName, Serialize()))
         throw EIniFileException(FFileName);
     FChanged = false;
 }

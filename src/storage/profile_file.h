@@ -1,5 +1,5 @@
 #pragma once
-// One INI profile file, read once when the object is made and written back atomically by
+// One INI profile file, read once when the object is made and written back whole by
 // Flush. Texts are bytes (Windows-1251) and pass through unchanged.
 //
 // Reading follows the Windows profile functions, so that files written or hand-edited on
@@ -21,8 +21,8 @@
 // new file gets CRLF line ends. A value that the reading rules would alter (blanks at either
 // end, or a quote at both ends) is written in quotes, so that it reads back unchanged.
 //
-// Writes are gathered in memory and reach the disk only through Flush, in one atomic
-// replacement of the file. The destructor does not write: whatever was not flushed is
+// Writes are gathered in memory and reach the disk only through Flush, which writes the whole
+// file at once. The destructor does not write: whatever was not flushed is
 // dropped, so that a save that stopped half way leaves the file as it was.
 
 #include <QString>
@@ -54,7 +54,8 @@ public:
     // buffer of this many bytes: each name and a zero byte, and one more zero at the end.
     static constexpr std::size_t NameListBufferSize = 16384;
 
-    // Reads the file at `path` now. A file that is missing or cannot be read is empty.
+    // Reads the file at `path` now. A file that is missing or is not read is empty: one that
+    // may not be read, is not a regular file, or is larger than MaxFileSize (whole_file.h).
     explicit TProfileFile(const QString &path);
     // Reads `content` as if it were the file at `path`, which is not looked at; Flush
     // writes to `path`.
@@ -107,9 +108,10 @@ public:
     // that share a name. Out-of-range positions and sections already erased are ignored.
     void EraseSectionAt(std::size_t position);
 
-    // Writes the file out if anything changed since it was read or last flushed: the whole
-    // content goes to a temporary file in the same folder, is synced, and replaces the
-    // file. Throws EIniFileException when that fails; the file is then as it was.
+    // Writes the file out if anything changed since it was read or last flushed, whole, by
+    // WriteWholeFile (whole_file.h): replaced atomically where that keeps what the file is,
+    // otherwise written in place. Throws EIniFileException when that fails or is refused; the
+    // file is then as it was. A file that was there but was not read is never written.
     void Flush();
 
 private:
@@ -178,6 +180,7 @@ private:
     std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
     std::vector<TLine> FLines;               // lines of the edited sections
     bool FChanged = false;
+    bool FUnread = false;                    // the file was there but was not read
     mutable std::string FLastAsked;          // the last FindSection, while no section
     mutable std::size_t FLastFound = 0;      // has been added or erased since (0: none)
     mutable std::vector<TKeyValue> FKeys;    // ReadKeys of section FKeysOf (0: none yet)

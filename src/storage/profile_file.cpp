@@ -201,7 +201,17 @@ void TProfileFile::Parse()
         FHasBom = true;
         content.remove_prefix(kBom.size());
     }
-    FSections.reserve(content.size() / 128 + 2);
+    // The headers are counted first, so that the table is made once at its size: a file of
+    // many small sections would otherwise hold it twice over while it grows.
+    std::size_t headers = 0;
+    {
+        TLineReader counter(content);
+        for (std::string_view line, eol; counter.Next(line, eol);) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            headers += first != std::string_view::npos && line[first] == '[';
+        }
+    }
+    FSections.reserve(headers + 2);
     bool eolKnown = false;
     std::size_t start = 0, sectionStart = 0;
     TLineReader reader(content);

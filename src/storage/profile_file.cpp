@@ -203,13 +203,14 @@ void TProfileFile::Parse()
     }
     // The headers are counted first, so that the table is made once at its size: a file of
     // many small sections would otherwise hold it twice over while it grows.
+    // A header is a '[' with only blanks before it on its line.
     std::size_t headers = 0;
-    {
-        TLineReader counter(content);
-        for (std::string_view line, eol; counter.Next(line, eol);) {
-            const std::size_t first = line.find_first_not_of(" \t");
-            headers += first != std::string_view::npos && line[first] == '[';
-        }
+    for (const char *p = content.data(), *end = p + content.size();
+         (p = static_cast<const char *>(std::memchr(p, '[', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+        const char *before = p;
+        while (before != content.data() && IsSpace(before[-1]))
+            --before;
+        headers += before == content.data() || before[-1] == '\n' || before[-1] == '\r';
     }
     FSections.reserve(headers + 2);
     bool eolKnown = false;

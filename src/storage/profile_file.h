@@ -66,6 +66,8 @@ public:
 
     // The absolute path, with '/' separators.
     const QString &FileName() const { return FFileName; }
+    // True when the file was there but was not read (see the constructor).
+    bool Unread() const { return FUnread; }
 
     // Section and key names are taken without spaces or tabs at either end in every
     // operation below, as the file reads them.

@@ -8,6 +8,7 @@
 #include "support/file_helpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -321,6 +322,36 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
         LoadCatalogue(read, folder, quiet);
         EXPECT_EQ(read.RewardData, edited.RewardData);
     }
+}
+
+// A file the load could not read stays refused by the save though it could be read by then:
+// the catalogue in memory was made without it. A load that reads it ends that.
+TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
+{
+    WriteBytes(Corps(), CorpsBefore);
+    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(MaxFileSize) + 1), 0);
+    TCatalogue loaded;
+    TNoProgress quiet;
+    EXPECT_TRUE(LoadCatalogue(loaded, Folder(), quiet).empty());
+    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(CorpsBefore.size())), 0);
+
+    loaded.CorpsData.push_back(TCorps{1, "Oat", 200, "Iron", "none", false, "oat"});
+    try {
+        SaveCatalogue(loaded, Folder(), quiet);
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException &e) {
+        EXPECT_EQ(e.FileName(), QFileInfo(Corps()).absoluteFilePath());
+    }
+    EXPECT_EQ(ReadBytes(Corps()), CorpsBefore);
+
+    TCatalogue reloaded;
+    LoadCatalogue(reloaded, Folder(), quiet);
+    ASSERT_EQ(reloaded.CorpsData.size(), 1u);
+    reloaded.CorpsData.push_back(loaded.CorpsData.back());
+    SaveCatalogue(reloaded, Folder(), quiet);
+    TCatalogue saved;
+    LoadCatalogue(saved, Folder(), quiet);
+    EXPECT_EQ(saved.CorpsData, reloaded.CorpsData);
 }
 
 // The bound itself: a file of exactly MaxFileSize bytes is read, one byte more is not.

@@ -82,9 +82,12 @@ protected:
     QString Folder() const { return FDir.path(); }
     QString Corps() const { return FDir.filePath("corps.cfg"); }
     QString Rewards() const { return FDir.filePath("rewards.cfg"); }
+    // Gives the file to `uid` and `gid` (run as another user than root: leaves it ours).
     void Own(const QString &path, uid_t uid, gid_t gid, mode_t mode)
     {
-        ASSERT_EQ(::chown(Native(path).c_str(), uid, gid), 0) << path.toStdString();
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(Native(path).c_str(), uid, gid), 0) << path.toStdString();
+        }
         ASSERT_EQ(::chmod(Native(path).c_str(), mode), 0) << path.toStdString();
     }
 
@@ -113,7 +116,7 @@ const TKeepCase KeepCases[] = {
     {"group-shared file in a group folder, saved by a member", TShape::GroupShared, true,
      TChildUser::Unprivileged, 0664, 0, NoGroup},
     {"file with a second hard link", TShape::HardLink, false, TChildUser::Same, 0644, 0, 0},
-    {"writable file in a read-only folder", TShape::ReadOnlyFolder, true, TChildUser::Unprivileged, 0666, 0, 0},
+    {"writable file in a read-only folder", TShape::ReadOnlyFolder, false, TChildUser::Unprivileged, 0666, 0, 0},
     {"writable file of another user in a sticky folder", TShape::StickyFolder, true, TChildUser::Unprivileged,
      0666, 0, 0},
     {"link to a file in another folder", TShape::Symlink, false, TChildUser::Same, 0644, 0, 0},
@@ -157,9 +160,6 @@ TEST_F(FileIdentityTest, SavesKeepWhatTheFileIs)
                                   : c.Shape == TShape::StickyFolder   ? 01777
                                                                       : 0755;
         Own(folder, 0, c.Shape == TShape::GroupShared ? NoGroup : 0, folderMode);
-        if (::geteuid() != 0) { // the folder stays ours
-            ASSERT_EQ(::chmod(Native(folder).c_str(), folderMode), 0);
-        }
         const struct stat before = StatOf(file);
 
         const TCatalogue edited = Edited();

@@ -212,7 +212,7 @@ void TProfileFile::Parse()
             --before;
         headers += before == content.data() || before[-1] == '\n' || before[-1] == '\r';
     }
-    FSections.reserve(headers + 2);
+    FSections.reserve(std::min(headers, MaxSections) + 3);
     bool eolKnown = false;
     std::size_t start = 0, sectionStart = 0;
     TLineReader reader(content);
@@ -227,8 +227,15 @@ void TProfileFile::Parse()
         if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, name))
             continue;
         FSections.back().Text = content.substr(sectionStart, start - sectionStart);
-        AddSection(name, {});
         sectionStart = start;
+        if (FSections.size() > MaxSections) {
+            // The rest of the file is kept as it is, unread.
+            FSectionsRead = FSections.size() - 1;
+            FSections.emplace_back().Text = content.substr(start);
+            FSections.back().Unread = true;
+            return;
+        }
+        AddSection(name, {});
     }
     FSections.back().Text = content.substr(sectionStart);
     FSectionsRead = FSections.size() - 1;
@@ -370,7 +377,7 @@ std::vector<std::string> TProfileFile::ListSections() const
 {
     TNameList names(FSections.size());
     for (std::size_t i = 1; i < FSections.size(); ++i)
-        if (!FSections[i].Erased && !names.Add(FSections[i].Name))
+        if (!FSections[i].Erased && !FSections[i].Unread && !names.Add(FSections[i].Name))
             break;
     return names.Take();
 }

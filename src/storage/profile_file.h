@@ -48,6 +48,11 @@ private:
 
 class TProfileFile {
 public:
+    // Sections read one by one; a file's sections after this many are kept as they are, but
+    // are neither listed nor found. The section list can never reach them (it holds at most
+    // 8,191 names), and the table costs 64 bytes a section: a file of nothing but "[" lines
+    // would otherwise cost 32 times its size.
+    static constexpr std::size_t MaxSections = std::size_t{1} << 20;
     // A value is read through a buffer of this many bytes, its terminating zero included.
     static constexpr std::size_t ValueBufferSize = 2048;
     // The section names of a file, and the key names of a section, are listed through one
@@ -144,6 +149,7 @@ private:
         std::uint32_t LastKey = 0;   // new keys go after this line of the section
         bool Edited = false;
         bool Erased = false;
+        bool Unread = false;         // the part of the file after MaxSections sections
     };
     static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
@@ -177,7 +183,7 @@ private:
     bool FHasBom = false;
     std::string_view FEol = "\r\n";          // line end for new lines
     std::vector<TSection> FSections;         // [0] holds the lines before the first section
-    std::size_t FSectionsRead = 0;           // sections that came from the file
+    std::size_t FSectionsRead = 0;           // sections that came from the file, read one by one
     std::vector<std::uint32_t> FSectionSlots; // open addressing by TextHash: first section of a name, 0 for none
     std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
     std::vector<TLine> FLines;               // lines of the edited sections

@@ -286,6 +286,25 @@ TEST_F(ProfileFileTest, TwinSectionsStayInReachAsTheyAreErased)
     EXPECT_EQ(read.ListSections().size(), static_cast<std::size_t>(Twins + 1));
 }
 
+// A file of more sections than are read one by one: the rest is kept byte for byte, but a
+// section in it is not found, so a write to its name makes a new section at the end.
+TEST_F(ProfileFileTest, SectionsPastTheLastOneReadAreKeptAsTheyAre)
+{
+    std::string content = "[First]\nk=1\n";
+    for (std::size_t i = 1; i < TProfileFile::MaxSections; ++i)
+        content += "[]\n";
+    const std::string tail = "[Last]\nk=2\n[First]\nk=3\n";
+    TProfileFile file = Open(content + tail);
+    EXPECT_EQ(file.ReadText("Last", "k", kAbsent), kAbsent);
+    EXPECT_EQ(file.ListSections().front(), "First");
+    file.WriteText("First", "k", "4");
+    file.WriteText("Last", "k", "5");
+    file.Flush();
+    std::string expected = content + tail + "[Last]\nk=5\n";
+    expected.replace(0, 12, "[First]\nk=4\n");
+    EXPECT_TRUE(ReadBytes(Path()) == expected) << "the file differs from what was expected";
+}
+
 TEST_F(ProfileFileTest, WritesAwkwardNamesAndValuesSoTheyReadBack)
 {
     struct Case { std::string section; std::string key; std::string value; };

@@ -316,11 +316,12 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
                               "142: the read blocked";
         EXPECT_TRUE(SnapshotOf(corps) == before) << "corps.cfg changed";
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), namesBefore);
-        // The reward file, written before the crop file, holds the edited rewards.
-        TCatalogue read;
-        TNoProgress quiet;
-        LoadCatalogue(read, folder, quiet);
-        EXPECT_EQ(read.RewardData, edited.RewardData);
+        // The reward file, written before the crop file, holds the edited rewards (read on its
+        // own: reading corps.cfg here could hang this test, should its reading regress).
+        const TProfileFile rewards(dir.filePath("rewards.cfg"));
+        EXPECT_EQ(rewards.ListSections(), std::vector<std::string>{"Iron"});
+        EXPECT_EQ(rewards.ReadInteger("Iron", "Cost", -1), 900);
+        EXPECT_EQ(rewards.ReadText("Iron", "Icon", "none"), "iron");
     }
 }
 

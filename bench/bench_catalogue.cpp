@@ -1,5 +1,6 @@
 // Load and save of the catalogue files at a quarter, half and all of what a section list can
-// carry, against reading and writing the same bytes directly.
+// carry, against reading and writing the same bytes directly; and of files of twins (sections
+// that share a name) at three sizes, whose times must grow as the files do.
 //
 // Floors. Load is set against a plain read of both files. Save is set against an atomic write
 // of the same bytes (temporary file in the same folder, flushed to disk, renamed over the
@@ -16,7 +17,8 @@
 // bench/run.sh gathers them into one table.
 //
 // bench_catalogue --once read|load|write|save RECORDS runs one operation on a fresh folder,
-// for callgrind; only the function Measured* is counted.
+// for callgrind; only the function Measured* is counted. bench_catalogue --twins prints only
+// the rows of the files of twins.
 
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
@@ -150,13 +152,13 @@ void Write(TFixture &f, bool atomic)
     }
 }
 
-// Times each body kRuns times, the bodies in turn within each run; returns the medians in ms.
-std::vector<double> Medians(const std::vector<std::function<void()>> &bodies)
+// Times each body `runs` times, the bodies in turn within each run; returns the medians in ms.
+std::vector<double> Medians(const std::vector<std::function<void()>> &bodies, int runs = kRuns)
 {
     std::vector<std::vector<double>> times(bodies.size());
     for (const auto &body : bodies)
         body(); // warm up
-    for (int run = 0; run < kRuns; ++run)
+    for (int run = 0; run < runs; ++run)
         for (std::size_t b = 0; b < bodies.size(); ++b) {
             const auto start = std::chrono::steady_clock::now();
             bodies[b]();
@@ -165,8 +167,8 @@ std::vector<double> Medians(const std::vector<std::function<void()>> &bodies)
         }
     std::vector<double> medians;
     for (auto &t : times) {
-        std::nth_element(t.begin(), t.begin() + kRuns / 2, t.end());
-        medians.push_back(t[kRuns / 2]);
+        std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
+        medians.push_back(t[runs / 2]);
     }
     return medians;
 }
@@ -184,8 +186,15 @@ __attribute__((noinline)) void MeasuredSave(TFixture &f) { Save(f, true); }
 
 namespace {
 
+struct TTwinFixture;
+extern "C" void MeasuredTwinLoad(TTwinFixture &f);
+extern "C" void MeasuredTwinSave(TTwinFixture &f);
+int RunTwinOnce(const std::string &what, int code);
+
 int RunOnce(const std::string &what, int count)
 {
+    if (what.starts_with("twin"))
+        return RunTwinOnce(what, count);
     TFixture f(count);
     if (what == "read")
         MeasuredRead(f);
@@ -239,6 +248,129 @@ std::string Verdict(double ratio, double goal)
     return Format("x%.2f", ratio) + (ratio <= goal ? " (met)" : " (not met)");
 }
 
+// Files of twins: sections that share a name. Every record the load makes from them writes
+// to the first section of its name, and the save erases none of them (the section list holds
+// only the first few thousand), so each file is read whole and written whole.
+enum class TTwins { OneName, TwoAlternating };
+constexpr int kTwinRuns = 9;
+constexpr int kTwinCounts[][3] = {{40000, 80000, 160000}, {2000, 4000, 8000}};
+const char *const kTwinNames[] = {"[Rose] n times (16 B each)", "two sections alternating n times (about 130 B a pair)"};
+
+std::string TwinsFile(TTwins shape, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        if (shape == TTwins::OneName)
+            text += "[Rose]\r\nCost=1\r\n";
+        else
+            text += "[Ripe Rose]\r\nLevel=5\r\nCost=300\r\nReward1=Iron\r\n"
+                    "[Oat]\r\nLevel=2\r\nCost=200\r\nReward1=Silk\r\nIcon=oat\r\n";
+    return text;
+}
+
+struct TTwinFixture {
+    TTwinFixture(TTwins shape, int count)
+    {
+        const std::string text = TwinsFile(shape, count);
+        Bytes = static_cast<qint64>(text.size());
+        QFile f(Dir.filePath("corps.cfg"));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), Bytes);
+        f.close();
+        TNoProgress progress;
+        LoadCatalogue(A, Dir.path(), progress);
+        B = Repriced(A);
+    }
+    QTemporaryDir Dir;
+    qint64 Bytes = 0;
+    TCatalogue A, B;
+};
+
+} // namespace
+
+extern "C" {
+__attribute__((noinline)) void MeasuredTwinLoad(TTwinFixture &f)
+{
+    TNoProgress progress;
+    TCatalogue loaded;
+    LoadCatalogue(loaded, f.Dir.path(), progress);
+}
+__attribute__((noinline)) void MeasuredTwinSave(TTwinFixture &f)
+{
+    TNoProgress progress;
+    SaveCatalogue(f.B, f.Dir.path(), progress);
+}
+}
+
+namespace {
+
+double Instructions(const QString &valgrind, const char *what, int count);
+
+// Load and save of files of twins at three sizes, and how their times and instruction counts
+// grow. Times include the page faults of fresh memory, which the smaller files do not always
+// meet (the allocator keeps their memory from run to run); the counts do not vary.
+void TwinRows()
+{
+    const QString valgrind = QStandardPaths::findExecutable("valgrind");
+    for (const TTwins shape : {TTwins::OneName, TTwins::TwoAlternating}) {
+        const int s = static_cast<int>(shape);
+        double load[3] = {}, save[3] = {};
+        for (int size = 0; size < 3; ++size) {
+            TTwinFixture f(shape, kTwinCounts[s][size]);
+            bool flip = false;
+            const std::vector<double> t = Medians(
+                {[&] {
+                     TNoProgress progress;
+                     TCatalogue loaded;
+                     LoadCatalogue(loaded, f.Dir.path(), progress);
+                 },
+                 [&] {
+                     TNoProgress progress;
+                     SaveCatalogue((flip = !flip) ? f.B : f.A, f.Dir.path(), progress);
+                 }},
+                kTwinRuns);
+            load[size] = t[0];
+            save[size] = t[1];
+            Row(std::string("twins: ") + kTwinNames[s] + ", n = " + std::to_string(kTwinCounts[s][size]) + " (" +
+                    std::to_string(f.Bytes) + " B, " + std::to_string(f.A.CorpsData.size()) + " listed)",
+                Format("load %.1f ms", t[0]) + Format(", save %.1f ms", t[1]), "",
+                Format("load %.1f ns/B", 1e6 * t[0] / static_cast<double>(f.Bytes)) +
+                    Format(", save %.1f ns/B", 1e6 * t[1] / static_cast<double>(f.Bytes)));
+        }
+        Row(std::string("twins growth: ") + kTwinNames[s] + ", n x1 -> x2 -> x4",
+            Format("load x%.2f", load[1] / load[0]) + Format(", x%.2f", load[2] / load[0]) +
+                Format("; save x%.2f", save[1] / save[0]) + Format(", x%.2f", save[2] / save[0]),
+            "linear: x2, x4", "");
+        if (valgrind.isEmpty())
+            continue;
+        double loadIns[3] = {}, saveIns[3] = {};
+        for (int size = 0; size < 3; ++size) {
+            const int code = s * 1000000 + kTwinCounts[s][size];
+            loadIns[size] = Instructions(valgrind, "twinload", code);
+            saveIns[size] = Instructions(valgrind, "twinsave", code);
+        }
+        Row(std::string("twins instructions: ") + kTwinNames[s] + ", n x1 -> x2 -> x4",
+            Format("load %.0f", loadIns[0]) + Format(" -> %.0f", loadIns[1]) + Format(" -> %.0f", loadIns[2]) +
+                Format("; save %.0f", saveIns[0]) + Format(" -> %.0f", saveIns[1]) + Format(" -> %.0f", saveIns[2]),
+            "linear: x2, x4",
+            Format("load x%.2f", loadIns[1] / loadIns[0]) + Format(", x%.2f", loadIns[2] / loadIns[0]) +
+                Format("; save x%.2f", saveIns[1] / saveIns[0]) + Format(", x%.2f", saveIns[2] / saveIns[0]));
+    }
+}
+
+// --once twinload|twinsave SHAPE * 1000000 + COUNT
+int RunTwinOnce(const std::string &what, int code)
+{
+    TTwinFixture f(static_cast<TTwins>(code / 1000000), code % 1000000);
+    if (what == "twinload")
+        MeasuredTwinLoad(f);
+    else if (what == "twinsave")
+        MeasuredTwinSave(f);
+    else
+        return 2;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -246,6 +378,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--once") == 0)
         return RunOnce(argv[2], std::atoi(argv[3]));
+    if (argc == 2 && std::strcmp(argv[1], "--twins") == 0) {
+        TwinRows();
+        return 0;
+    }
 
     double loadMs[3] = {}, saveMs[3] = {};
     for (int s = 0; s < 3; ++s) {
@@ -276,6 +412,7 @@ int main(int argc, char **argv)
         Format(", x%.2f", loadMs[2] / loadMs[0]), "linear: x2, x4", "");
     Row("catalogue save growth, quarter -> half -> whole", Format("x%.2f", saveMs[1] / saveMs[0]) +
         Format(", x%.2f", saveMs[2] / saveMs[0]), "linear: x2, x4", "");
+    TwinRows();
 
     const QString valgrind = QStandardPaths::findExecutable("valgrind");
     if (valgrind.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -91,6 +92,15 @@ private:
     std::vector<std::size_t> FHead;  // by a name's first section: its first unclaimed one
 };
 
+// The catalogue files that were there but were not read by the last load of their folder. The
+// catalogue in memory was made without them, so a save must not replace them, even once they
+// could be read: only a load that reads them lets a save write them again.
+std::set<QString> &UnreadAtLoad()
+{
+    static std::set<QString> paths;
+    return paths;
+}
+
 // Writes one file's records in array order, each through `writeKeys(file, record)`, and
 // erases the sections that no record claimed.
 template <class TRecord, class TWriteKeys>
@@ -98,6 +108,8 @@ void SaveRecords(const std::vector<TRecord> &records, const QString &path, TProg
                  TWriteKeys writeKeys)
 {
     TProfileFile file(path);
+    if (UnreadAtLoad().count(file.FileName()) != 0)
+        throw EIniFileException(file.FileName());
     TStaleSections sections(file.ListSections());
     if (!records.empty()) {
         TProgressScope gauge(progress, records.size());
@@ -120,6 +132,10 @@ std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QStrin
                                      TProgressSink &progress, TReadKeys readKeys)
 {
     const TProfileFile file(path);
+    if (file.Unread())
+        UnreadAtLoad().insert(file.FileName());
+    else
+        UnreadAtLoad().erase(file.FileName());
     std::vector<std::string> names = file.ListSections();
     records.assign(names.size(), TRecord{});
     if (!names.empty()) {

@@ -2,21 +2,16 @@
 
 #include "model/byte_text.h"
 #include "model/integer_text.h"
+#include "storage/whole_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -177,17 +172,6 @@ private:
     std::vector<std::string> FNames;
 };
 
-// Makes sure what was written is on the disk, where the platform can tell.
-bool SyncToDisk(QFileDevice &file)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
-
 } // namespace
 
 EIniFileException::EIniFileException(const QString &fullPath)
@@ -199,16 +183,7 @@ EIniFileException::EIniFileException(const QString &fullPath)
 TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).absoluteFilePath())
 {
     FSections.emplace_back(); // lines before the first section
-    QFile file(FFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        FContent.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-        const qint64 got = file.read(FContent.data(), static_cast<qint64>(FContent.size()));
-        FContent.resize(static_cast<std::size_t>(std::max<qint64>(got, 0)));
-        if (got >= 0) { // whatever the file gained since its size was taken
-            const QByteArray rest = file.readAll();
-            FContent.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        }
-    }
+    FUnread = ReadWholeFile(FFileName, FContent) == TFileRead::NotRead;
     Parse();
 }
 
@@ -226,7 +201,18 @@ void TProfileFile::Parse()
         FHasBom = true;
         content.remove_prefix(kBom.size());
     }
-    FSections.reserve(content.size() / 128 + 2);
+    // The headers are counted first, so that the table is made once at its size: a file of
+    // many small sections would otherwise hold it twice over while it grows.
+    // A header is a '[' with only blanks before it on its line.
+    std::size_t headers = 0;
+    for (const char *p = content.data(), *end = p + content.size();
+         (p = static_cast<const char *>(std::memchr(p, '[', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+        const char *before = p;
+        while (before != content.data() && IsSpace(before[-1]))
+            --before;
+        headers += before == content.data() || before[-1] == '\n' || before[-1] == '\r';
+    }
+    FSections.reserve(std::min(headers, MaxSections) + 3);
     bool eolKnown = false;
     std::size_t start = 0, sectionStart = 0;
     TLineReader reader(content);
@@ -241,8 +227,15 @@ void TProfileFile::Parse()
         if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, name))
             continue;
         FSections.back().Text = content.substr(sectionStart, start - sectionStart);
-        AddSection(name, {});
         sectionStart = start;
+        if (FSections.size() > MaxSections) {
+            // The rest of the file is kept as it is, unread.
+            FSectionsRead = FSections.size() - 1;
+            FSections.emplace_back().Text = content.substr(start);
+            FSections.back().Unread = true;
+            return;
+        }
+        AddSection(name, {});
     }
     FSections.back().Text = content.substr(sectionStart);
     FSectionsRead = FSections.size() - 1;
@@ -268,19 +261,35 @@ std::size_t TProfileFile::AddSection(std::string_view name, std::string_view tex
             }
         FSectionSlots.swap(table);
     }
-    std::size_t i = added.Hash & (FSectionSlots.size() - 1);
-    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
-        i = (i + 1) & (FSectionSlots.size() - 1);
+    const std::size_t i = SlotOf(name);
     if (FSectionSlots[i] == 0) {
         FSectionSlots[i] = static_cast<std::uint32_t>(index);
         ++FSectionNames;
     } else {
-        std::size_t last = FSectionSlots[i];
-        while (FSections[last].NextTwin != 0)
-            last = FSections[last].NextTwin;
-        FSections[last].NextTwin = static_cast<std::uint32_t>(index);
+        // Twins are chained through their first, which knows the last: adding one is O(1).
+        TSection &first = FSections[FSectionSlots[i]];
+        FSections[first.LastTwin].NextTwin = static_cast<std::uint32_t>(index);
     }
+    FSections[FSectionSlots[i]].LastTwin = static_cast<std::uint32_t>(index);
     return index;
+}
+
+std::size_t TProfileFile::SlotOf(std::string_view name) const
+{
+    std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
+    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
+        i = (i + 1) & (FSectionSlots.size() - 1);
+    return i;
+}
+
+void TProfileFile::DropErasedHead(std::string_view name)
+{
+    std::uint32_t &head = FSectionSlots[SlotOf(name)];
+    while (head != 0 && FSections[head].Erased && FSections[head].NextTwin != 0) {
+        const std::uint32_t next = FSections[head].NextTwin;
+        FSections[next].LastTwin = FSections[head].LastTwin;
+        head = next;
+    }
 }
 
 const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
@@ -290,11 +299,9 @@ const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section
         return &FSections[FLastFound];
     std::size_t result = 0;
     if (!FSectionSlots.empty()) {
-        const std::string_view name = TrimSpaces(section);
-        std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
-        while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
-            i = (i + 1) & (FSectionSlots.size() - 1);
-        for (std::size_t s = FSectionSlots[i]; s != 0 && result == 0; s = FSections[s].NextTwin)
+        // Erased sections never lead a chain for long (DropErasedHead), so this walk is short.
+        for (std::size_t s = FSectionSlots[SlotOf(TrimSpaces(section))]; s != 0 && result == 0;
+             s = FSections[s].NextTwin)
             if (!FSections[s].Erased)
                 result = s;
     }
@@ -370,7 +377,7 @@ std::vector<std::string> TProfileFile::ListSections() const
 {
     TNameList names(FSections.size());
     for (std::size_t i = 1; i < FSections.size(); ++i)
-        if (!FSections[i].Erased && !names.Add(FSections[i].Name))
+        if (!FSections[i].Erased && !FSections[i].Unread && !names.Add(FSections[i].Name))
             break;
     return names.Take();
 }
@@ -544,11 +551,16 @@ void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
 
 void TProfileFile::EraseSection(std::string_view section)
 {
-    for (TSection *s; (s = FindSection(section)) != nullptr;) {
-        s->Erased = true;
-        FLastFound = 0;
-        FChanged = true;
-    }
+    FLastFound = 0;
+    if (FSectionSlots.empty())
+        return;
+    const std::string_view name = TrimSpaces(section);
+    for (std::size_t s = FSectionSlots[SlotOf(name)]; s != 0; s = FSections[s].NextTwin)
+        if (!FSections[s].Erased) {
+            FSections[s].Erased = true;
+            FChanged = true;
+        }
+    DropErasedHead(name);
 }
 
 void TProfileFile::EraseSectionAt(std::size_t position)
@@ -560,6 +572,7 @@ void TProfileFile::EraseSectionAt(std::size_t position)
     if (!s.Erased) {
         s.Erased = true;
         FChanged = true;
+        DropErasedHead(s.Name);
     }
 }
 
@@ -601,21 +614,8 @@ void TProfileFile::Flush()
 {
     if (!FChanged)
         return;
-    const std::string content = Serialize();
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EIniFileException(FFileName);
-    // A short content only reaches the file when the device's buffer is flushed, and commit()
-    // would put the file in place even when that flush fails (a full disk), cut short. The
-    // flush and the sync to the disk are therefore checked here, before commit.
-    const bool written =
-        file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size()) &&
-        file.flush() && SyncToDisk(file);
-    if (!written) {
-        file.cancelWriting();
-        throw EIniFileException(FFileName);
-    }
-    if (!file.commit())
+    // What could not be read is not replaced by what was made without it.
+    if (FUnread || !WriteWholeFile(FFileName, Serialize()))
         throw EIniFileException(FFileName);
     FChanged = false;
 }

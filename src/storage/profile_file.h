@@ -1,5 +1,5 @@
 #pragma once
-// One INI profile file, read once when the object is made and written back atomically by
+// One INI profile file, read once when the object is made and written back whole by
 // Flush. Texts are bytes (Windows-1251) and pass through unchanged.
 //
 // Reading follows the Windows profile functions, so that files written or hand-edited on
@@ -21,8 +21,8 @@
 // new file gets CRLF line ends. A value that the reading rules would alter (blanks at either
 // end, or a quote at both ends) is written in quotes, so that it reads back unchanged.
 //
-// Writes are gathered in memory and reach the disk only through Flush, in one atomic
-// replacement of the file. The destructor does not write: whatever was not flushed is
+// Writes are gathered in memory and reach the disk only through Flush, which writes the whole
+// file at once. The destructor does not write: whatever was not flushed is
 // dropped, so that a save that stopped half way leaves the file as it was.
 
 #include <QString>
@@ -48,13 +48,19 @@ private:
 
 class TProfileFile {
 public:
+    // Sections read one by one; a file's sections after this many are kept as they are, but
+    // are neither listed nor found. The section list can never reach them (it holds at most
+    // 8,191 names), and the table costs 64 bytes a section: a file of nothing but "[" lines
+    // would otherwise cost 32 times its size.
+    static constexpr std::size_t MaxSections = std::size_t{1} << 20;
     // A value is read through a buffer of this many bytes, its terminating zero included.
     static constexpr std::size_t ValueBufferSize = 2048;
     // The section names of a file, and the key names of a section, are listed through one
     // buffer of this many bytes: each name and a zero byte, and one more zero at the end.
     static constexpr std::size_t NameListBufferSize = 16384;
 
-    // Reads the file at `path` now. A file that is missing or cannot be read is empty.
+    // Reads the file at `path` now. A file that is missing or is not read is empty: one that
+    // may not be read, is not a regular file, or is larger than MaxFileSize (whole_file.h).
     explicit TProfileFile(const QString &path);
     // Reads `content` as if it were the file at `path`, which is not looked at; Flush
     // writes to `path`.
@@ -65,6 +71,8 @@ public:
 
     // The absolute path, with '/' separators.
     const QString &FileName() const { return FFileName; }
+    // True when the file was there but was not read (see the constructor).
+    bool Unread() const { return FUnread; }
 
     // Section and key names are taken without spaces or tabs at either end in every
     // operation below, as the file reads them.
@@ -107,9 +115,10 @@ public:
     // that share a name. Out-of-range positions and sections already erased are ignored.
     void EraseSectionAt(std::size_t position);
 
-    // Writes the file out if anything changed since it was read or last flushed: the whole
-    // content goes to a temporary file in the same folder, is synced, and replaces the
-    // file. Throws EIniFileException when that fails; the file is then as it was.
+    // Writes the file out if anything changed since it was read or last flushed, whole, by
+    // WriteWholeFile (whole_file.h): replaced atomically where that keeps what the file is,
+    // otherwise written in place. Throws EIniFileException when that fails or is refused; the
+    // file is then as it was. A file that was there but was not read is never written.
     void Flush();
 
 private:
@@ -134,16 +143,23 @@ private:
         std::string_view Text;      // header line and the lines up to the next header, line ends included
         std::uint32_t Hash = 0;     // TextHash(Name), cut
         std::uint32_t NextTwin = 0; // next section of the same name, 0 for none
+        std::uint32_t LastTwin = 0; // of a name's first section in FSectionSlots: the last of its name
         std::uint32_t FirstLine = 0; // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
         std::uint32_t LineCount = 0; // the header line first (none before the first section)
         std::uint32_t LastKey = 0;   // new keys go after this line of the section
         bool Edited = false;
         bool Erased = false;
+        bool Unread = false;         // the part of the file after MaxSections sections
     };
     static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
     void Parse();
     std::size_t AddSection(std::string_view name, std::string_view text);
+    // The slot in FSectionSlots of that name, or the free slot where it would go.
+    std::size_t SlotOf(std::string_view name) const;
+    // Moves the slot of that name past erased sections at the head of its chain (never past
+    // the last), so that look-ups do not walk them again.
+    void DropErasedHead(std::string_view name);
     TSection &NewSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
     TSection *FindSection(std::string_view section);
@@ -167,11 +183,12 @@ private:
     bool FHasBom = false;
     std::string_view FEol = "\r\n";          // line end for new lines
     std::vector<TSection> FSections;         // [0] holds the lines before the first section
-    std::size_t FSectionsRead = 0;           // sections that came from the file
+    std::size_t FSectionsRead = 0;           // sections that came from the file, read one by one
     std::vector<std::uint32_t> FSectionSlots; // open addressing by TextHash: first section of a name, 0 for none
     std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
     std::vector<TLine> FLines;               // lines of the edited sections
     bool FChanged = false;
+    bool FUnread = false;                    // the file was there but was not read
     mutable std::string FLastAsked;          // the last FindSection, while no section
     mutable std::size_t FLastFound = 0;      // has been added or erased since (0: none)
     mutable std::vector<TKeyValue> FKeys;    // ReadKeys of section FKeysOf (0: none yet)

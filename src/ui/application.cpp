@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -18,6 +19,8 @@ QString CurrentExceptionMessage()
 {
     try {
         throw;
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Out of memory.");
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

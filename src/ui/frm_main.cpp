@@ -87,7 +87,9 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
     move(OpenPosition);
 
-    FormCreate(this);
+    // What stops the first load (memory running out) is shown like any handler's error; the
+    // window stays, with what was read.
+    RunHandler([this] { FormCreate(this); });
 }
 
 TfrmMain::~TfrmMain()

@@ -16,7 +16,9 @@ int RunProgram(const QString &folder)
 
     TCatalogue catalogue;
     int result = 0;
-    {
+    // Nothing at start-up ends the program without a word: what escapes the windows' own
+    // handlers is shown in the error box, and the program ends with the code 1.
+    try {
         // The window shows itself and loads the catalogue while it is created.
         auto frmMain = std::make_unique<TfrmMain>(catalogue, folder);
         auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
@@ -27,6 +29,9 @@ int RunProgram(const QString &folder)
         if (frmMain->isVisible())
             result = TApplication::exec();
         // Destroyed in reverse order: the editors first, the main window last.
+    } catch (...) {
+        TApplication::ShowCurrentError();
+        result = 1;
     }
     catalogue.Clear();
     return result;

@@ -226,10 +226,12 @@ TEST_F(CatalogueFilesTest, RefusedWritesLeaveTheFileAsItWasAndNameIt)
         TFails fails;
     };
     const Case cases[] = {
-        {"read-only folder", 0555, 0666, 0666, 0, TFails::Rewards},
+        {"read-only folder and files", 0555, 0644, 0644, 0, TFails::Rewards},
         {"read-only reward file", 0777, 0444, 0666, 0, TFails::Rewards},
         {"read-only crop file", 0777, 0666, 0444, 0, TFails::Corps},
         {"disk fills up during the crop file", 0777, 0666, 0666, 4096, TFails::Corps},
+        // The folder takes no temporary file: both files are written in place.
+        {"disk fills up during the crop file, written in place", 0555, 0666, 0666, 4096, TFails::Corps},
     };
     const std::string rewardsBefore = "[Iron]\r\nCost=5\r\n; keep me\r\n";
     const std::string corpsBefore = "[Rose]\n Level = 2\n[Gone]\nk=1\n";

@@ -258,6 +258,53 @@ TEST_F(ProfileFileTest, RemovingLeavesNoShadowBehind)
     EXPECT_EQ(ReadBytes(Path()), "");
 }
 
+// Many sections of one name, erased one by one from the front, then all at once: each read
+// reaches the first twin still there, and a write after the last goes to a new section.
+TEST_F(ProfileFileTest, TwinSectionsStayInReachAsTheyAreErased)
+{
+    constexpr int Twins = 300;
+    std::string content;
+    for (int i = 0; i < Twins; ++i)
+        content += (i % 2 ? "[ROSE]\r\nk=" : "[Rose]\r\nk=") + std::to_string(i) + "\r\n[Oat]\r\nk=o\r\n";
+    TProfileFile file = Open(content);
+    for (int i = 0; i < Twins / 2; ++i) {
+        ASSERT_EQ(file.ReadText("rose", "k", kAbsent), std::to_string(i));
+        file.EraseSectionAt(2 * static_cast<std::size_t>(i));
+    }
+    file.WriteText("Rose", "j", "new");
+    EXPECT_EQ(file.ReadText("rose", "j", kAbsent), "new");
+    EXPECT_EQ(file.ReadText("rose", "k", kAbsent), std::to_string(Twins / 2));
+    EXPECT_EQ(file.ReadText("oat", "k", kAbsent), "o");
+    file.EraseSection("rOsE");
+    EXPECT_EQ(file.ReadText("Rose", "k", kAbsent), kAbsent);
+    EXPECT_EQ(file.ListSections().size(), static_cast<std::size_t>(Twins));
+    file.WriteText("Rose", "k", "last");
+    file.Flush();
+    const TProfileFile read(Path());
+    EXPECT_EQ(read.ListSections().back(), "Rose");
+    EXPECT_EQ(read.ReadText("Rose", "k", kAbsent), "last");
+    EXPECT_EQ(read.ListSections().size(), static_cast<std::size_t>(Twins + 1));
+}
+
+// A file of more sections than are read one by one: the rest is kept byte for byte, but a
+// section in it is not found, so a write to its name makes a new section at the end.
+TEST_F(ProfileFileTest, SectionsPastTheLastOneReadAreKeptAsTheyAre)
+{
+    std::string content = "[First]\nk=1\n";
+    for (std::size_t i = 1; i < TProfileFile::MaxSections; ++i)
+        content += "[]\n";
+    const std::string tail = "[Last]\nk=2\n[First]\nk=3\n";
+    TProfileFile file = Open(content + tail);
+    EXPECT_EQ(file.ReadText("Last", "k", kAbsent), kAbsent);
+    EXPECT_EQ(file.ListSections().front(), "First");
+    file.WriteText("First", "k", "4");
+    file.WriteText("Last", "k", "5");
+    file.Flush();
+    std::string expected = content + tail + "[Last]\nk=5\n";
+    expected.replace(0, 12, "[First]\nk=4\n");
+    EXPECT_TRUE(ReadBytes(Path()) == expected) << "the file differs from what was expected";
+}
+
 TEST_F(ProfileFileTest, WritesAwkwardNamesAndValuesSoTheyReadBack)
 {
     struct Case { std::string section; std::string key; std::string value; };

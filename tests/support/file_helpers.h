@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #include <functional>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -44,15 +45,16 @@ inline std::string TestData(const char *name)
 enum class TChildUser { Same, Unprivileged };
 
 // Runs `body` in a forked child and returns its exit code (or 128 + signal). With
-// TChildUser::Unprivileged a child of root gives up root first (to user and group 65534),
-// so that file permissions apply to it. `fileSizeLimit`, when not 0, caps the size of any
+// TChildUser::Unprivileged a child of root gives up root first (to user and group 65534, with
+// no other groups), so that file permissions apply to it. `fileSizeLimit`, when not 0, caps the size of any
 // file the child writes, as a full disk would; the child ignores SIGXFSZ so that the write
 // fails instead of killing it.
 inline int RunInChild(const std::function<int()> &body, TChildUser user, rlim_t fileSizeLimit = 0)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (user == TChildUser::Unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (user == TChildUser::Unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
         if (fileSizeLimit != 0) {
             signal(SIGXFSZ, SIG_IGN);

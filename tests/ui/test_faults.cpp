@@ -6,6 +6,7 @@
 #include "support/window_fixture.h"
 
 #include "model/cp1251.h"
+#include "model/link_template.h"
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
 
@@ -14,13 +15,18 @@
 #include <QMap>
 #include <QProcess>
 
+#include <fstream>
+
+#include <atomic>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #ifndef _WIN32
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -55,6 +61,8 @@ struct TSaveFaultCase {
     bool RewardsWritten;      // rewards.cfg was done before the crop file failed
 };
 
+// The read-only folder refuses the reward file that has to be made anew (a folder that refuses
+// new files while the files themselves may be written has them written in place: no fault).
 // What the user sees in every case: the error box "Unable to write to <full path of the refused
 // file>", no gauge, the catalogue on screen as it was before Save, the files on disk as they
 // were (the reward file, written first, complete when only the crop file failed), and a second
@@ -102,6 +110,7 @@ void Break(TSaveFault fault, const QString &folder)
 {
     switch (fault) {
     case TSaveFault::ReadOnlyFolder:
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("rewards.cfg"))));
         Chmod(folder, 0555);
         break;
     case TSaveFault::ReadOnlyFile:
@@ -229,6 +238,103 @@ TEST(RefusedSaves, AreReportedLoseNothingAndASecondSaveSucceeds)
         EXPECT_EQ(child.exitCode(), 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
     }
+}
+
+// ---- Files that are not read at start-up -----------------------------------------------------
+
+// All three files are FIFOs. What the user sees: the window at once, with an empty crop list and
+// no box, as if the files were missing; Save then says "Unable to write to <rewards.cfg>" and
+// leaves the FIFOs as they are. Should a FIFO ever be opened for reading, a writer at its other
+// end (tried every 20 ms) ends the wait and says so, so that the test fails instead of hanging.
+class FilesNotRead : public TUiFixture {};
+
+TEST_F(FilesNotRead, FifosNeitherHoldTheStartUpNorAreWritten)
+{
+    const QStringList names = {QStringLiteral("corps.cfg"), QStringLiteral("rewards.cfg"),
+                               LinkFileName(QCoreApplication::applicationFilePath())};
+    for (const QString &name : names)
+        ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(name)).constData(), 0644), 0) << name.toStdString();
+
+    // The writer stays until the end of the test, the save's reads included.
+    struct TWriter {
+        std::atomic<bool> Done{false}, ReaderSeen{false};
+        std::thread Thread;
+        ~TWriter()
+        {
+            Done = true;
+            Thread.join();
+        }
+    } writer;
+    writer.Thread = std::thread([&] {
+        while (!writer.Done) {
+            for (const QString &name : names) {
+                // Succeeds only while a reader has the FIFO open.
+                const int fd = ::open(QFile::encodeName(PathOf(name)).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    writer.ReaderSeen = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    TfrmMain &w = Open();
+    EXPECT_EQ(w.CorpsList->count(), 0);
+    EXPECT_TRUE(Errors.empty());
+
+    Catalogue.RewardData.push_back(TReward{"Iron", 1000, "iron"});
+    Choose(w.mSave);
+    EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral("Unable to write to ") +
+                                           QDir::toNativeSeparators(PathOf(QStringLiteral("rewards.cfg")))});
+    for (const QString &name : names) {
+        struct stat st {};
+        EXPECT_EQ(lstat(QFile::encodeName(PathOf(name)).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name.toStdString();
+    }
+    EXPECT_FALSE(writer.ReaderSeen) << "a FIFO was opened for reading";
+}
+
+constexpr char OutOfMemoryVariable[] = "SOWTALLY_OUT_OF_MEMORY_FOLDER";
+// The crop file: within the read bound, but more than the memory left to the child.
+constexpr off_t LargeCropFile = 48 << 20;
+constexpr rlim_t MemoryLeft = 24 << 20; // above what the child uses when the window is up
+
+// Runs only in the child that RunningOutOfMemory starts.
+TEST_F(FilesNotRead, DISABLED_RunOutOfMemory)
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    ASSERT_TRUE(statm >> pages);
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit{used + MemoryLeft, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+
+    Window = std::make_unique<TfrmMain>(Catalogue, qEnvironmentVariable(OutOfMemoryVariable));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral("Out of memory.")});
+    EXPECT_EQ(Window->CorpsList->count(), 0);
+    EXPECT_TRUE(Window->isVisible());
+}
+
+// Memory runs out while the catalogue is read at start-up. What the user sees: the box "Out of
+// memory.", then the window with an empty crop list; the program goes on.
+TEST_F(FilesNotRead, RunningOutOfMemoryAtStartUpIsShown)
+{
+    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
+    ASSERT_EQ(truncate(QFile::encodeName(PathOf(QStringLiteral("corps.cfg"))).constData(), LargeCropFile), 0);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(OutOfMemoryVariable), Folder());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=FilesNotRead.DISABLED_RunOutOfMemory")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
 }
 
 #endif // !_WIN32

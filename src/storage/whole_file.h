@@ -1,0 +1,42 @@
+#pragma once
+// A file read or written whole: the only code of the storage that differs between platforms.
+//
+// Reading takes regular files only, and only up to MaxFileSize bytes: a FIFO, a device, a
+// folder or a file larger than that is not read (and never blocks or fills the memory).
+//
+// Writing keeps the file what it is. On POSIX systems the new content goes to a temporary
+// file in the same folder, is synced and renamed over the file, when that keeps everything the
+// file is: a regular file with one name, its owner and group (restored where the process may),
+// its mode and its extended attributes (ACLs among them). Otherwise (more than one hard link,
+// an owner that cannot be restored, a folder that takes no new files or no rename while the
+// file itself may be written) the file is written in place: room for the new content is
+// claimed first, then the whole content is written over the old, cut to its length and
+// synced. A crash in the middle of an in-place write can leave the file partly new. Anything
+// that is not a regular file, or a link that leads to none, is never written. On Windows a
+// file is replaced as Qt's QSaveFile replaces it.
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The largest file that is read: 64 MiB. The largest catalogue the program can list and read
+// whole is about 49 MiB: the section list holds at most 8,191 names (16,384 bytes), and a crop
+// section whose three texts fill their 2,047-byte value buffers takes about 6.2 kB.
+inline constexpr std::size_t MaxFileSize = std::size_t{64} << 20;
+
+enum class TFileRead {
+    Read,    // a regular file, read whole
+    Missing, // nothing of that name
+    NotRead, // something that was not read: not a regular file (or a link to none), a file that
+             // may not be read, one larger than MaxFileSize, or one whose read failed
+};
+
+// Reads the file at `path` into `content`, which is left empty unless the result is Read.
+TFileRead ReadWholeFile(const QString &path, std::string &content);
+
+// Makes `content` the whole content of the file at `path`, creating it when missing. False
+// when that fails or is refused (a file that is not regular, or may not be written); the file
+// is then as it was, but where an in-place write failed part way.
+bool WriteWholeFile(const QString &path, std::string_view content);

@@ -4,11 +4,11 @@
 #include "model/cp1251.h"
 #include "render/png_chunks.h"
 #include "render/resample.h"
+#include "storage/whole_file.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -39,26 +39,26 @@ QString Shown(const QString &path)
     RaiseImageError(QStringLiteral("There is not enough memory for the icon %1.").arg(Shown(path)));
 }
 
-// The file's bytes, at most kMaxIconFileBytes of them.
+// The file's bytes, at most kMaxIconFileBytes of them. Only a regular file is opened, so an
+// icon that is a FIFO or a device never blocks the program.
 QByteArray ReadIconFile(const QString &path)
 {
-    const auto tooLarge = [&path] {
+    std::string content;
+    switch (ReadWholeFile(path, content, static_cast<std::size_t>(TIconStore::kMaxIconFileBytes))) {
+    case TFileRead::Read:
+        return QByteArray(content.data(), static_cast<qsizetype>(content.size()));
+    case TFileRead::Missing:
+        RaiseImageError(QStringLiteral("The file %1 cannot be opened: it does not exist.").arg(Shown(path)));
+    case TFileRead::NotRead:
+        break;
+    }
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > TIconStore::kMaxIconFileBytes)
         RaiseImageError(QStringLiteral("The file %1 is larger than %2 KB; an icon file may hold at most %2 KB.")
                             .arg(Shown(path))
                             .arg(TIconStore::kMaxIconFileBytes / 1024));
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseImageError(QStringLiteral("The file %1 cannot be opened: %2.").arg(Shown(path), file.errorString()));
-    if (file.size() > TIconStore::kMaxIconFileBytes)
-        tooLarge();
-    // The file may have grown since its size was asked; one byte more than allowed tells.
-    const QByteArray bytes = file.read(TIconStore::kMaxIconFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        RaiseImageError(QStringLiteral("The file %1 cannot be read: %2.").arg(Shown(path), file.errorString()));
-    if (bytes.size() > TIconStore::kMaxIconFileBytes)
-        tooLarge();
-    return bytes;
+    RaiseImageError(QStringLiteral("The file %1 cannot be read; it is not a regular file or may not be read.")
+                        .arg(Shown(path)));
 }
 
 // Decodes the PNG file at `path` into a bitmap of 8 bits per channel (RGB32, or ARGB32 where

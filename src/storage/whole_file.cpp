@@ -2,24 +2,27 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef _WIN32
 
 #include <QFileInfo>
 #include <QSaveFile>
 
-TFileRead ReadWholeFile(const QString &path, std::string &content)
+TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t maxSize)
 {
+    maxSize = std::min(maxSize, MaxFileSize);
     content.clear();
     const QFileInfo info(path);
     if (!info.exists())
         return info.isSymLink() ? TFileRead::NotRead : TFileRead::Missing;
-    if (!info.isFile() || info.size() > static_cast<qint64>(MaxFileSize))
+    if (!info.isFile() || info.size() > static_cast<qint64>(maxSize))
         return TFileRead::NotRead;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TFileRead::NotRead;
-    const QByteArray bytes = file.read(static_cast<qint64>(MaxFileSize) + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(MaxFileSize))
+    const QByteArray bytes = file.read(static_cast<qint64>(maxSize) + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(maxSize))
         return TFileRead::NotRead;
     content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return TFileRead::Read;
@@ -223,8 +226,9 @@ bool WriteInPlace(const std::string &target, std::string_view content)
 
 } // namespace
 
-TFileRead ReadWholeFile(const QString &path, std::string &content)
+TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t maxSize)
 {
+    maxSize = std::min(maxSize, MaxFileSize);
     content.clear();
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -233,7 +237,7 @@ TFileRead ReadWholeFile(const QString &path, std::string &content)
         return missing ? TFileRead::Missing : TFileRead::NotRead;
     }
     // Only a regular file is opened: opening a device can have effects of its own.
-    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > MaxFileSize)
+    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxSize)
         return TFileRead::NotRead;
     // O_NONBLOCK: a FIFO put in the file's place meanwhile does not hold the open up.
     TFd fd(::open(name.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
@@ -243,12 +247,12 @@ TFileRead ReadWholeFile(const QString &path, std::string &content)
         return TFileRead::NotRead;
     // The file may grow while it is read: it is read to its end, but never past the bound.
     std::size_t used = 0;
-    content.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), MaxFileSize) + 1);
+    content.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxSize) + 1);
     for (;;) {
         if (used == content.size()) {
-            if (used > MaxFileSize)
+            if (used > maxSize)
                 break;
-            content.resize(std::min(2 * used, MaxFileSize + 1));
+            content.resize(std::min(2 * used, maxSize + 1));
         }
         const ssize_t n = ::read(fd.Get(), content.data() + used, content.size() - used);
         if (n < 0 && errno == EINTR)
@@ -261,7 +265,7 @@ TFileRead ReadWholeFile(const QString &path, std::string &content)
             break;
         used += static_cast<std::size_t>(n);
     }
-    if (used > MaxFileSize) {
+    if (used > maxSize) {
         content.clear();
         content.shrink_to_fit();
         return TFileRead::NotRead;

@@ -33,8 +33,9 @@ enum class TFileRead {
              // may not be read, one larger than MaxFileSize, or one whose read failed
 };
 
-// Reads the file at `path` into `content`, which is left empty unless the result is Read.
-TFileRead ReadWholeFile(const QString &path, std::string &content);
+// Reads the file at `path` into `content`, which is left empty unless the result is Read. A
+// file larger than `maxSize` bytes (at most MaxFileSize) is not read.
+TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t maxSize = MaxFileSize);
 
 // Makes `content` the whole content of the file at `path`, creating it when missing. False
 // when that fails or is refused (a file that is not regular, or may not be written); the file

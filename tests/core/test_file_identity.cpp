@@ -371,5 +371,19 @@ TEST_F(FileIdentityTest, ReadsRegularFilesUpToTheBound)
     EXPECT_EQ(ReadWholeFile(FDir.filePath("missing/corps.cfg"), content), TFileRead::Missing);
 }
 
+// A caller's smaller bound (the icon store's) holds the same way, and a FIFO is not opened.
+TEST_F(FileIdentityTest, ReadsUpToACallersBoundAndNeverAFifo)
+{
+    std::string content;
+    WriteBytes(Corps(), std::string(100, 'x'));
+    EXPECT_EQ(ReadWholeFile(Corps(), content, 100), TFileRead::Read);
+    EXPECT_EQ(content.size(), 100u);
+    EXPECT_EQ(ReadWholeFile(Corps(), content, 99), TFileRead::NotRead);
+    EXPECT_TRUE(content.empty());
+    const QString fifo = FDir.filePath("icon.png");
+    ASSERT_EQ(::mkfifo(Native(fifo).c_str(), 0644), 0);
+    EXPECT_EQ(ReadWholeFile(fifo, content, 100), TFileRead::NotRead);
+}
+
 } // namespace
 #endif

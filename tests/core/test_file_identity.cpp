@@ -6,6 +6,7 @@
 #include "storage/whole_file.h"
 
 #include "support/file_helpers.h"
+#include "support/sanitizers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -297,8 +298,10 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
             [&] {
                 // A read that blocks or eats all memory ends the child, not the test.
                 ::alarm(30);
+#ifndef SOWTALLY_SHADOW_MEMORY
                 const rlimit memory{rlim_t{1} << 31, rlim_t{1} << 31};
                 ::setrlimit(RLIMIT_AS, &memory);
+#endif
                 TCatalogue loaded;
                 TNoProgress quiet;
                 const std::vector<std::string> names = LoadCatalogue(loaded, folder, quiet);

@@ -1,5 +1,6 @@
 #include "icon_fixtures.h"
 #include "render/icon_store.h"
+#include "support/sanitizers.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -14,14 +15,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SOWTALLY_SHADOW_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define SOWTALLY_SHADOW_MEMORY 1
-#endif
 #endif
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "render/icon_fixtures.h"
 #include "support/file_helpers.h"
+#include "support/sanitizers.h"
 #include "support/window_fixture.h"
 
 #include "model/cp1251.h"
@@ -320,6 +321,9 @@ TEST_F(FilesNotRead, DISABLED_RunOutOfMemory)
 // memory.", then the window with an empty crop list; the program goes on.
 TEST_F(FilesNotRead, RunningOutOfMemoryAtStartUpIsShown)
 {
+#ifdef SOWTALLY_SHADOW_MEMORY
+    GTEST_SKIP() << "a sanitizer's allocator ends the process when memory runs out";
+#endif
     WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
     ASSERT_EQ(truncate(QFile::encodeName(PathOf(QStringLiteral("corps.cfg"))).constData(), LargeCropFile), 0);
     QProcess child;

@@ -3,6 +3,10 @@
 
 SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
+# The Windows stage (tools/windows/): the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
+# and what its end-to-end test and the zip need. Installed only when that stage runs.
+SOWTALLY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libgtest-dev qt6-base-dev wine64 xz-utils zip unzip
+                           xvfb xauth xdotool xclip g++ libx11-dev)
 
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

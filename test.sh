@@ -23,6 +23,7 @@ fi
 if [ -n "${SOWTALLY_QT_MINGW:-}" ]; then
     echo "== the Windows stage: cross build with MinGW-w64, tests under Wine"
     ensure_packages "${SOWTALLY_WINDOWS_PACKAGES[@]}"
+    ensure_wine_locale
     start=$SECONDS
     if tools/windows/build.sh build-win; then
         echo "windows: built in $((SECONDS - start)) s"

@@ -51,8 +51,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(cat "$work/display")
 
-"$wineserver" -p
 "$wine" wineboot -i >/dev/null 2>&1 || fail "the fresh Wine prefix could not be made"
+"$wineserver" -p
 
 # Started from another folder: the program must find its files beside itself.
 (cd "$work" && exec "$wine" "$folder/sowtally.exe" 2>"$work/stderr") &
@@ -66,7 +66,7 @@ echo "window $window \"$title\""
 
 # Client coordinates of the window: the menu bar, then the controls.
 menu_bar=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 264 ))
-click() { xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1; sleep 0.5; }
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.3 click --repeat "${4:-1}" --delay 80 1; sleep 0.5; }
 
 click "$window" 60 $((menu_bar + 18))              # the first row of CorpsList
 click "$window" 240 $((menu_bar + 35))             # CorpsCount
@@ -90,17 +90,19 @@ mv "$folder/corps.cfg" "$folder/rewards.cfg" "$work/saved-before/"
 click "$window" 20 $((menu_bar / 2))               # the File menu
 menu=
 for _ in $(seq 50); do
-    menu=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Sowtally$' 2>/dev/null | head -n 1)
+    menu=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Sowtally$' 2>/dev/null | grep -vx "$window" | head -n 1)
     [ -n "$menu" ] && break
     sleep 0.1
 done
 [ -n "$menu" ] || fail "the File menu did not open"
+sleep 1                                             # the menu takes clicks once it has settled
 click "$menu" 40 36                                 # its second item, Save
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     [ -f "$folder/corps.cfg" ] && [ -f "$folder/rewards.cfg" ] && break
     sleep 0.1
 done
-[ -f "$folder/corps.cfg" ] && [ -f "$folder/rewards.cfg" ] || fail "Save did not write both files"
+[ -f "$folder/corps.cfg" ] && [ -f "$folder/rewards.cfg" ] ||
+    fail "Save did not write both files; windows: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do printf "\"%s\" " "$(xdotool getwindowname "$w")"; done)"
 
 "$work/close_window" "$app_pid" 30 >/dev/null || fail "the window could not be closed"
 status=

@@ -56,7 +56,13 @@ TEST_P(IconLookupTest, FirstRequest)
             Store.GetIcon(c.name);
             ADD_FAILURE() << "no error raised";
         } catch (const EImageError &e) {
+#ifdef _WIN32
+            // libpng's own words come from its standard error stream, which the icon store
+            // reads on POSIX systems only; on Windows the reason is the image reader's.
+            const std::string prefix = "Cannot load image. ";
+#else
             const std::string prefix = std::string("Cannot load image. ") + c.message;
+#endif
             EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix) << e.what();
             EXPECT_GT(std::string(e.what()).size(), std::string("Cannot load image. ").size()) << e.what();
         }

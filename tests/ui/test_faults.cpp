@@ -340,7 +340,13 @@ struct TBrokenIcon {
 QByteArray GoodPng() { return PngBytes(SolidImage(32, 32, qRgb(0, 120, 0))); }
 
 const TBrokenIcon BrokenIcons[] = {
+#ifdef _WIN32
+    // libpng's own words come from its standard error stream, which the icon store reads on
+    // POSIX systems only; on Windows the reason is the image reader's.
+    {"damaged", [] { return WithBadIdatCrc(GoodPng()); }, "Cannot load image. ", false},
+#else
     {"damaged", [] { return WithBadIdatCrc(GoodPng()); }, "Cannot load image. IDAT: CRC error", true},
+#endif
     {"truncated", [] { return GoodPng().left(GoodPng().size() / 2); }, "Cannot load image. ", false},
     {"zero_bytes", [] { return QByteArray(); }, "Cannot load image. ", false},
     {"absurd_size", [] { return WithDeclaredSize(GoodPng(), 100000, 100000); },

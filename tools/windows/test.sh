@@ -11,7 +11,6 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-build-win}
 case $build in /*) ;; *) build=$root/$build ;; esac
 source "$build/wine-env.sh"
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 status=0
@@ -29,6 +28,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 "$wineserver" -w
 "$wineserver" -p
+# The first program of a session starts Wine's own services; it runs here, once, so that no
+# test waits for them.
+"$here/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
 
 # The tests on Qt's windows platform need an X display under Wine: one virtual screen for all.
 display_file=$(mktemp)

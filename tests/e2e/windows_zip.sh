@@ -35,6 +35,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
 fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"; exit 1; }
 
 c++ -O1 -o "$work/close_window" "$close_window_source" -lX11 || fail "close_window did not build"

@@ -304,16 +304,42 @@ TEST(WindowsClipboard, ACopyWhileAnotherProgramHoldsTheClipboardFailsAndKeepsIts
 
 // ---- Fonts --------------------------------------------------------------------------------
 
+bool UnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The windows ask for Arial 8 pt and, in the crop list, Terminal 8 pt bold. Windows has Arial;
+// Wine has neither face, and the stand-ins registered for them (metric-compatible Liberation
+// Sans, DejaVu Sans Mono) are found among the Linux fonts it shows its programs. Terminal is a
+// bitmap font on Windows: whatever it resolves to must be fixed pitch and fit the 21-pixel rows
+// with Latin and Cyrillic letters.
 TEST(WindowsFonts, ArialAndTerminalResolveToReadableFaces)
 {
     InstallFontSubstitutes();
     const QFontInfo arial(ArialFont());
     const QFontInfo terminal(TerminalFont());
-    std::cout << "Arial 8 pt -> " << arial.family().toStdString() << " " << arial.pixelSize() << " px\n"
-              << "Terminal 8 pt bold -> " << terminal.family().toStdString() << " " << terminal.pixelSize()
-              << " px, fixed pitch " << terminal.fixedPitch() << "\n";
+    std::cout << "Arial 8 pt -> " << arial.family().toStdString() << ", " << arial.pixelSize() << " px; "
+              << "Terminal 8 pt bold -> " << terminal.family().toStdString() << ", " << terminal.pixelSize()
+              << " px" << std::endl;
+    if (UnderWine()) {
+        EXPECT_EQ(arial.family(), QLatin1String("Liberation Sans"));
+        EXPECT_EQ(terminal.family(), QLatin1String("DejaVu Sans Mono"));
+    } else {
+        EXPECT_EQ(arial.family(), QLatin1String("Arial"));
+    }
+    EXPECT_EQ(arial.pixelSize(), 11);
+    EXPECT_TRUE(QFontInfo(ArialFont(true)).bold());
+    EXPECT_TRUE(terminal.fixedPitch());
+    EXPECT_TRUE(terminal.bold());
+
     const QFontMetrics rows(TerminalFont());
-    std::cout << "row font height " << rows.height() << ", Cyrillic " << rows.inFont(QChar(0x0416)) << "\n";
+    EXPECT_GE(rows.height(), 10);
+    EXPECT_LE(rows.height(), 21 - 2); // a row is 21 pixels high, its text one pixel in from each edge
+    for (const QChar c : QStringLiteral("Wg09,.ЖЯжяЁё"))
+        EXPECT_TRUE(rows.inFont(c)) << "no glyph for U+" << std::hex << static_cast<int>(c.unicode());
+    EXPECT_EQ(rows.horizontalAdvance(QStringLiteral("WWWW")), rows.horizontalAdvance(QStringLiteral("iiii")));
 }
 
 } // namespace

@@ -228,8 +228,7 @@ TEST_F(PrivateProfileTest, HandWrittenFilesReadTheSameBothWays)
     }
 }
 
-// Duplicate sections: the first of a name is the one that is read. Wine's profile functions
-// merge nothing and read the first as well, and so does Windows.
+// Duplicate sections, in other letter case too: both are listed, and the first is the one read.
 TEST_F(PrivateProfileTest, DuplicateSectionsReadTheFirst)
 {
     const QString path = Path("dup.ini");

@@ -21,11 +21,13 @@ stop() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap stop EXIT
+trap 'exit 1' TERM INT HUP
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "windows: making the Wine prefix $WINEPREFIX"
     WINEDLLOVERRIDES="mscoree,mshtml=" "$here/wine-run.sh" "$build" wineboot -i >/dev/null 2>&1 ||
         { echo "windows: wineboot failed" >&2; exit 1; }
 fi
+"$wineserver" -k 2>/dev/null   # a server left from an earlier run is not trusted
 "$wineserver" -w
 "$wineserver" -p
 # The first program of a session starts Wine's own services; it runs here, once, so that no

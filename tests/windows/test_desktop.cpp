@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <windows.h>
 
@@ -114,8 +115,8 @@ TEST_F(WindowsSave, AFileHeldWithoutSharingShowsTheErrorWithBackslashesAndLosesN
 
         const QString native = QDir::toNativeSeparators(QDir(Folder()).absoluteFilePath(QString::fromLatin1(c.held)));
         ASSERT_EQ(Errors, std::vector<QString>{QStringLiteral("Unable to write to ") + native});
-        EXPECT_FALSE(Errors[0].contains(QLatin1Char('/'))) << Errors[0].toStdString();
-        EXPECT_EQ(Errors[0].mid(19, 3), QDir::toNativeSeparators(QDir::rootPath()).left(1) + QLatin1String(":\\"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Unable to write to [A-Za-z]:\\\\[^/]+$")).match(Errors[0]).hasMatch())
+            << Errors[0].toStdString();
         EXPECT_EQ(Catalogue, edited);
         EXPECT_FALSE(Window->Gauge->isVisible());
         held.Release();

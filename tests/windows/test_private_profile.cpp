@@ -219,6 +219,13 @@ TEST_F(PrivateProfileTest, HandWrittenFilesReadTheSameBothWays)
         {"equals in the value", "[A]\r\nk=a=b=c\r\n"},
         {"key line without equals", "[A]\r\nlonely\r\nk=1\r\n"},
         {"keys before the first section", "k=0\r\n[A]\r\nk=1\r\n"},
+        {"hash lines", "[A]\r\n#k=0\r\nk=1\r\n"},
+        {"blanks inside names", "[A B]\r\nk l=1\r\n"},
+        {"text after the closing bracket", "[A] trailing\r\nk=1\r\n"},
+        {"brackets inside the name", "[A]B]\r\nk=1\r\n"},
+        {"cr line ends", "[A]\rk=1\rl=2\r"},
+        {"tabs", "[A]\r\n\tk\t=\t1\t\r\n"},
+        {"byte order mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -226,6 +233,22 @@ TEST_F(PrivateProfileTest, HandWrittenFilesReadTheSameBothWays)
         WriteBytes(path, c.content);
         ExpectSameReading(path, c.label);
     }
+}
+
+// The one difference found: a "[" line without "]". Wine's profile functions take it for no
+// header at all (its keys then belong to no section); the store takes the rest of the line as
+// the section's name. Such lines are hand-made (the program never writes one), and how they
+// read is left to the store; whether Windows reads them as Wine does is not established here.
+TEST_F(PrivateProfileTest, AHeaderWithoutClosingBracketIsASectionOnlyForTheStore)
+{
+    const QString path = Path("open_header.ini");
+    WriteBytes(path, "[A\r\nk=1\r\n");
+    const TSystemProfile system(path);
+    const TProfileFile ours(path);
+    EXPECT_EQ(system.SectionNames(), std::vector<std::string>{});
+    EXPECT_EQ(system.Text("A", "k", "?"), "?");
+    EXPECT_EQ(ours.ListSections(), std::vector<std::string>{"A"});
+    EXPECT_EQ(ours.ReadText("A", "k", "?"), "1");
 }
 
 // Duplicate sections, in other letter case too: both are listed, and the first is the one read.

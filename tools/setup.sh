@@ -6,7 +6,7 @@ SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
 # The Windows stage (tools/windows/): the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
 # and what its end-to-end test and the zip need. Installed only when that stage runs.
 SOWTALLY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libgtest-dev qt6-base-dev wine64 xz-utils zip unzip
-                           xvfb xauth xdotool xclip g++ libx11-dev locales)
+                           xvfb xauth xdotool xclip x11-utils g++ libx11-dev locales)
 
 # Under Wine the Windows programs run in a Russian system locale (ANSI code page 1251, as on the
 # players' Windows). Wine takes the code page from the locale's name, but it can map non-ASCII

@@ -2,7 +2,7 @@
 # windows_zip.sh ZIP CATALOGUE CLOSE_WINDOW_SOURCE
 # The portable Windows zip as a player uses it, under Wine on a virtual X screen: unpacks ZIP into
 # a fresh folder and a fresh Wine prefix with nothing else installed, starts sowtally.exe from
-# another folder, waits for its window and checks its caption, chooses the first crop, types a
+# another folder, waits for its window and checks its caption and icon, chooses the first crop, types a
 # count, copies the crop's link (a double-click on the list: the template comes from the link
 # file sowtally.cfg, found by the .exe's name) and checks the text that X programs read from the
 # clipboard Wine shares with them, removes the two catalogue files and saves them again with
@@ -11,11 +11,11 @@
 # (Windows-1251, CRLF line ends) and that every other file is as unpacked.
 # The window is driven with xdotool at positions of its layout; CLOSE_WINDOW_SOURCE
 # (close_window.cpp) is built here for the build machine.
-# Exit 77 (skipped) when Xvfb, xdotool, xclip or Wine is missing.
+# Exit 77 (skipped) when Xvfb, xdotool, xclip, xprop or Wine is missing.
 set -uo pipefail
 zip=$1 catalogue=$2 close_window_source=$3
 
-for tool in Xvfb xdotool xclip unzip c++; do
+for tool in Xvfb xdotool xclip xprop unzip c++; do
     command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -64,6 +64,19 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name 
 title=$(xdotool getwindowname "$window")
 [ "$title" = " Калькулятор (edit by Ralvet)" ] || fail "the caption is \"$title\""
 echo "window $window \"$title\""
+# The window's icon is the one embedded in the .exe, which Wine hands to X as _NET_WM_ICON:
+# mostly green, unlike the icon Wine gives a program without one.
+green=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null | tr ',' '\n' |
+        awk 'NR == 1 { sub(/.*=/, "") } { v[NR] = $1 + 0 }
+             END { w = v[1]; h = v[2]; n = 0
+                   for (i = 3; i < 3 + w * h; i++) {
+                       a = int(v[i] / 16777216) % 256; r = int(v[i] / 65536) % 256
+                       g = int(v[i] / 256) % 256; b = v[i] % 256
+                       if (a > 128 && g > r + 20 && g > b + 20) n++
+                   }
+                   print (w * h > 0) ? int(100 * n / (w * h)) : 0 }')
+[ "${green:-0}" -ge 30 ] || fail "the window's icon is not the program's (${green:-0} % green pixels)"
+echo "icon: ${green} % green pixels"
 
 # Client coordinates of the window: the menu bar, then the controls.
 menu_bar=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 264 ))

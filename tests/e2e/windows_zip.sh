@@ -28,6 +28,8 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No Mono or Gecko: a fresh prefix would otherwise offer to install them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH
+# A Russian Windows, as the players have, where the system has that locale.
+locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && export LC_ALL=ru_RU.UTF-8
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     "$wineserver" -k 2>/dev/null

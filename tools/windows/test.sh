@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/windows/test.sh [BUILD_DIR]
-# Runs the Windows build's test suite under Wine (ctest, through wine-run.sh), then the
-# end-to-end test of the portable zip on a virtual X screen in a Wine prefix of its own.
+# Runs the Windows build's test suite under Wine: ctest, which starts each test program through
+# wine-run.sh, and runs the end-to-end test of the portable zip (in a Wine prefix of its own).
+# SOWTALLY_WIN_JOBS sets how many tests run at once (default: the number of cores).
 # One wineserver serves the whole suite: it is started once, persistent, before the first test
 # and stopped at the end, so that no test pays for, or races with, a server starting or
 # shutting down. Exits non-zero on any failure.

@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -69,14 +70,14 @@ public:
                               GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
     {
     }
-    ~THeldFile() { Release(); }
-    bool Held() const { return FHandle != INVALID_HANDLE_VALUE; }
-    void Release()
+    ~THeldFile()
     {
         if (Held())
             CloseHandle(FHandle);
-        FHandle = INVALID_HANDLE_VALUE;
     }
+    THeldFile(const THeldFile &) = delete;
+    THeldFile &operator=(const THeldFile &) = delete;
+    bool Held() const { return FHandle != INVALID_HANDLE_VALUE; }
 
 private:
     HANDLE FHandle;
@@ -92,14 +93,21 @@ protected:
     }
 };
 
-TEST_F(WindowsSave, AFileHeldWithoutSharingShowsTheErrorWithBackslashesAndLosesNothing)
+// What stops the save: another program's handle without sharing, or the file's read-only
+// attribute.
+enum class TRefusal { Held, ReadOnly };
+
+TEST_F(WindowsSave, ARefusedFileShowsTheErrorWithBackslashesAndLosesNothing)
 {
     struct Case {
         const char *held;
+        TRefusal how;
         bool rewardsWritten; // rewards.cfg is saved first
-    } cases[] = {{"corps.cfg", true}, {"rewards.cfg", false}};
+    } cases[] = {{"corps.cfg", TRefusal::Held, true},
+                 {"rewards.cfg", TRefusal::Held, false},
+                 {"corps.cfg", TRefusal::ReadOnly, true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.held);
+        SCOPED_TRACE(std::string(c.held) + (c.how == TRefusal::Held ? " held" : " read-only"));
         WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
         WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
         Errors.clear();
@@ -109,8 +117,15 @@ TEST_F(WindowsSave, AFileHeldWithoutSharingShowsTheErrorWithBackslashesAndLosesN
         const TCatalogue edited = Catalogue;
         const QStringList before = QDir(Folder()).entryList(QDir::Files);
 
-        THeldFile held(PathOf(QString::fromLatin1(c.held)));
-        ASSERT_TRUE(held.Held());
+        const QString refused = QDir::toNativeSeparators(PathOf(QString::fromLatin1(c.held)));
+        const auto *wide = reinterpret_cast<const wchar_t *>(refused.utf16());
+        std::optional<THeldFile> held;
+        if (c.how == TRefusal::Held) {
+            held.emplace(refused);
+            ASSERT_TRUE(held->Held());
+        } else {
+            ASSERT_TRUE(SetFileAttributesW(wide, FILE_ATTRIBUTE_READONLY));
+        }
         Choose(Window->mSave);
 
         const QString native = QDir::toNativeSeparators(QDir(Folder()).absoluteFilePath(QString::fromLatin1(c.held)));
@@ -119,7 +134,8 @@ TEST_F(WindowsSave, AFileHeldWithoutSharingShowsTheErrorWithBackslashesAndLosesN
             << Errors[0].toStdString();
         EXPECT_EQ(Catalogue, edited);
         EXPECT_FALSE(Window->Gauge->isVisible());
-        held.Release();
+        held.reset();
+        SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
 
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), before) << "a temporary file stayed";
         EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")).toStdString(), CorpsFile);

@@ -2,7 +2,7 @@
 # tools/windows/test.sh [BUILD_DIR]
 # Runs the Windows build's test suite under Wine: ctest, which starts each test program through
 # wine-run.sh, and runs the end-to-end test of the portable zip (in a Wine prefix of its own).
-# SOWTALLY_WIN_JOBS sets how many tests run at once (default: the number of cores).
+# SOWTALLY_WIN_JOBS sets how many tests run at once (default: twice the number of cores).
 # One wineserver serves the whole suite: it is started once, persistent, before the first test
 # and stopped at the end, so that no test pays for, or races with, a server starting or
 # shutting down. Exits non-zero on any failure.
@@ -43,5 +43,7 @@ for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 rm -f "$display_file"
 
-(cd "$build" && ctest --output-on-failure -j "${SOWTALLY_WIN_JOBS:-$(nproc)}" --timeout 300) || status=1
+# The tests spend most of their time waiting on Wine rather than computing: twice as many at once
+# as there are cores took the suite from 280 s to under 100 s on 2 cores.
+(cd "$build" && ctest --output-on-failure -j "${SOWTALLY_WIN_JOBS:-$(($(nproc) * 2))}" --timeout 300) || status=1
 exit $status

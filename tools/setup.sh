@@ -3,6 +3,23 @@
 
 SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
+# The Windows stage (tools/windows/): the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
+# and what its end-to-end test and the zip need. Installed only when that stage runs.
+SOWTALLY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libgtest-dev qt6-base-dev wine64 xz-utils zip unzip
+                           xvfb xauth xdotool xclip x11-utils g++ libx11-dev locales)
+
+# Under Wine the Windows programs run in a Russian system locale (ANSI code page 1251, as on the
+# players' Windows). Wine takes the code page from the locale's name, but it can map non-ASCII
+# file names only when the Linux locale really exists: it is made here when missing.
+ensure_wine_locale() {
+    locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "setup: the locale ru_RU.UTF-8 is missing; make it with: sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8" >&2
+        exit 1
+    fi
+    echo "setup: making the locale ru_RU.UTF-8"
+    localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+}
 
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -116,11 +116,12 @@ void DrawFocusFrame(QPainter &painter, const QRect &rect, const QColor &colour)
     }
 }
 
+// A selected row has the system's highlight whether or not its window is active, as an
+// owner-drawn list of the platform has it; the Windows palette's inactive highlight is a pale
+// grey that hides the selection. Only a disabled list is drawn greyed.
 QPalette::ColorGroup GroupOf(QStyle::State state)
 {
-    if (!(state & QStyle::State_Enabled))
-        return QPalette::Disabled;
-    return (state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    return (state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled;
 }
 
 } // namespace

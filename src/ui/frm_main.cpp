@@ -84,7 +84,10 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateMenu();
     ConnectLinkTriggers();
 
-    resize(ClientSize.width(), ClientSize.height() + MainMenu->sizeHint().height());
+    // The window's layout gives the menu bar its height for the window's width, which differs
+    // from its size hint in some styles (the Windows styles: by one pixel).
+    const int menuHeight = MainMenu->heightForWidth(ClientSize.width());
+    resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
     // What stops the first load (memory running out) is shown like any handler's error; the

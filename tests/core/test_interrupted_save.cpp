@@ -125,4 +125,12 @@ TEST(InterruptedSave, AKilledSaveLeavesEachFileOldOrNewNeverAMix)
 }
 #endif
 
+#ifdef _WIN32
+TEST(InterruptedSave, KilledSavesLeaveEachFileWhole)
+{
+    GTEST_SKIP() << "the saves are killed in children made with fork(), which Windows has not; a save "
+                    "that Windows refuses is in tests/windows/test_desktop.cpp";
+}
+#endif
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "render/fonts.h"
 #include "ui/application.h"
 
+#include "support/test_platform.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,15 +18,15 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 } // namespace
 
 // Test programs for the windows: the program's own application object (its error reporting
-// included), on the offscreen platform unless the caller chose another.
+// included), on the offscreen platform unless the caller chose another (the Windows-only
+// tests: on the windows platform).
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TTestArguments args(argc, argv, SOWTALLY_TEST_PLATFORM);
     DefaultHandler = qInstallMessageHandler(QuietOffscreen);
-    TApplication app(argc, argv);
+    TApplication app(args.Count(), args.Values());
     QCoreApplication::setApplicationName(QStringLiteral("Sowtally"));
     InstallFontSubstitutes();
-    testing::InitGoogleTest(&argc, argv);
+    testing::InitGoogleTest(&args.Count(), args.Values());
     return RUN_ALL_TESTS();
 }

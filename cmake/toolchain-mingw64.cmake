@@ -1,0 +1,19 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64 (posix threads).
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_PREFIX_PATH=<Qt for MinGW>
+#         -DQT_HOST_PATH=/usr ...
+# The Qt tree named by CMAKE_PREFIX_PATH is searched as a root of its own, beside MinGW's.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(SOWTALLY_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${SOWTALLY_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${SOWTALLY_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${SOWTALLY_MINGW_TRIPLE}-windres)
+
+# try_compile projects see the same roots.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMAKE_PREFIX_PATH)
+set(CMAKE_FIND_ROOT_PATH /usr/${SOWTALLY_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

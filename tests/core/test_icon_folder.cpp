@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -59,16 +60,29 @@ TEST(IconFolder, OffersOnlyNamesThatTheCatalogueFilesKeep)
         {"tab last", QStringLiteral("Rose\t"), false},
         {"no Windows-1251 byte", QStringLiteral("Rose\u4E2D"), false},
     };
+    // Windows file names hold no control characters and no quotes: those files cannot exist there.
+    const auto canExist = [](const QString &name) {
+#ifdef _WIN32
+        return std::none_of(name.begin(), name.end(), [](QChar ch) { return ch.unicode() < 32 || ch == u'"'; });
+#else
+        Q_UNUSED(name);
+        return true;
+#endif
+    };
     QTemporaryDir folder;
+    std::size_t offeredFiles = 0;
     for (const Case &c : cases) {
+        if (!canExist(c.name))
+            continue;
         QFile file(folder.filePath(c.name + QStringLiteral(".png")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.label;
+        offeredFiles += c.offered ? 1 : 0;
     }
     const std::vector<std::string> offered = ListIconFolder(folder.path());
     for (const Case &c : cases) {
         const std::string name = ToCp1251(c.name);
         const bool listed = std::find(offered.begin(), offered.end(), name) != offered.end();
-        EXPECT_EQ(listed, c.offered) << c.label;
+        EXPECT_EQ(listed, c.offered && canExist(c.name)) << c.label;
         EXPECT_EQ(IconNameFitsCatalogue(c.name), c.offered) << c.label;
         bool refused = false;
         const std::string back = AfterSaveAndLoad(name, refused);
@@ -77,7 +91,7 @@ TEST(IconFolder, OffersOnlyNamesThatTheCatalogueFilesKeep)
             EXPECT_EQ(kept, c.offered) << c.label << ": saved and loaded as \"" << back << "\"";
         }
     }
-    EXPECT_EQ(offered.size(), 9u);
+    EXPECT_EQ(offered.size(), offeredFiles);
 }
 
 } // namespace

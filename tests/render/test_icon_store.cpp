@@ -356,7 +356,10 @@ TEST_F(IconStoreTest, IconFolderIsListedOncePerResetForAnyNumberOfMissingNames)
     const QImage *late = Store.GetIcon("late");
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->pixel(0, 0), kBlue);
-    EXPECT_EQ(Store.FolderListings(), 3u);
+    // Where file names ignore case, "late" opens Late.PNG without a listing; a missing name
+    // needs both folders listed again on every platform.
+    EXPECT_EQ(Store.GetIcon("missing0"), nullptr);
+    EXPECT_EQ(Store.FolderListings(), 4u);
 }
 
 #if defined(Q_OS_UNIX) && !defined(SOWTALLY_SHADOW_MEMORY)

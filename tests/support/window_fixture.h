@@ -123,6 +123,11 @@ protected:
                 return;
             shown.stop();
             ran = true;
+#ifdef _WIN32
+            // Wine on a virtual screen without a window manager leaves a new modal dialog
+            // inactive; Windows activates it as it shows.
+            editor->activateWindow();
+#endif
             // Shown: active, with the focus on its first control.
             EXPECT_TRUE(QTest::qWaitFor([editor] {
                 return editor->isActiveWindow() && editor->isAncestorOf(QApplication::focusWidget());

@@ -387,7 +387,9 @@ TEST_F(CorpsEditor, IconPickerListsThePngEntriesACatalogueCanNameByNameIgnoringC
     Folder.WriteFile("icons/corps/old.png.bak");
     Folder.MakeFolder("icons/corps/dir.png");
     // Names a saved catalogue could not keep are not offered.
+#ifndef _WIN32 // Windows file names hold no line breaks
     Folder.WriteIcon("icons/corps/Line\nBreak.png", Qt::red);
+#endif
     Folder.WriteIcon("icons/corps/Blank last .png", Qt::red);
     Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
     Open();

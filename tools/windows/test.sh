@@ -45,5 +45,5 @@ rm -f "$display_file"
 
 # The tests spend most of their time waiting on Wine rather than computing: twice as many at once
 # as there are cores took the suite from 280 s to under 100 s on 2 cores.
-(cd "$build" && ctest --output-on-failure -j "${SOWTALLY_WIN_JOBS:-$(($(nproc) * 2))}" --timeout 300) || status=1
+(cd "$build" && ctest --output-on-failure -j "${SOWTALLY_WIN_JOBS:-$(($(nproc) * 2))}" --timeout 900) || status=1
 exit $status

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,21 @@
 
 // Windows-1251 bytes of a UTF-8 literal, as the catalogue holds names.
 inline std::string Cp(const char *utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
+
+// An editor opens centred over its owner. A screen too small to hold it there (Qt's minimal
+// platform, on which the Windows build's tests run, is 240 x 320) moves it until its top-left
+// corner, where its caption starts, is on the screen.
+inline void ExpectOpensCentredOver(const QWidget &editor, const QWidget &owner)
+{
+    QRect centred = editor.frameGeometry();
+    centred.moveCenter(owner.frameGeometry().center());
+    const QRect area = editor.screen()->availableGeometry();
+    if (area.contains(centred))
+        EXPECT_EQ(editor.frameGeometry(), centred);
+    else
+        EXPECT_TRUE(area.contains(editor.frameGeometry().topLeft()))
+            << "the caption is off the screen";
+}
 
 // A program folder of its own per test, with the two icon folders.
 class TProgramFolder {

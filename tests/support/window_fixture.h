@@ -123,11 +123,10 @@ protected:
                 return;
             shown.stop();
             ran = true;
-#ifdef _WIN32
-            // Wine on a virtual screen without a window manager leaves a new modal dialog
-            // inactive; Windows activates it as it shows.
-            editor->activateWindow();
-#endif
+            // Windows and the offscreen platform activate a dialog as it shows; Qt's minimal
+            // platform (the Windows build's tests) leaves that to the caller.
+            if (!editor->isActiveWindow())
+                editor->activateWindow();
             // Shown: active, with the focus on its first control.
             EXPECT_TRUE(QTest::qWaitFor([editor] {
                 return editor->isActiveWindow() && editor->isAncestorOf(QApplication::focusWidget());

@@ -86,7 +86,7 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->windowTitle(), " Список всходов");
     EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(Form->size(), QSize(352, 239));
-    EXPECT_EQ(Form->frameGeometry().center(), Main.frameGeometry().center());
+    ExpectOpensCentredOver(*Form, Main);
 
     struct Placed {
         const char *Name;

@@ -73,7 +73,7 @@ TEST_F(RewardsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->windowTitle(), " Список вознаграждений");
     EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(Form->size(), QSize(369, 240));
-    EXPECT_EQ(Form->frameGeometry().center(), Main.frameGeometry().center());
+    ExpectOpensCentredOver(*Form, Main);
 
     struct Placed {
         const char *Name;

@@ -11,6 +11,8 @@
 #include "model/link_template.h"
 #include "render/fonts.h"
 #include "ui/clipboard.h"
+#include "ui/frm_corps.h"
+#include "ui/frm_rewards.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -357,6 +359,33 @@ TEST(WindowsFonts, ArialAndTerminalResolveToReadableFaces)
     for (const QChar c : QStringLiteral("Wg09,.ЖЯжяЁё"))
         EXPECT_TRUE(rows.inFont(c)) << "no glyph for U+" << std::hex << static_cast<int>(c.unicode());
     EXPECT_EQ(rows.horizontalAdvance(QStringLiteral("WWWW")), rows.horizontalAdvance(QStringLiteral("iiii")));
+}
+
+// ---- The windows in the platform's own style and frames ----------------------------------
+
+class WindowsLook : public TUiFixture {};
+
+// The Windows style draws the menu bar a pixel taller than its size hint, and the caption and
+// borders are the platform's: the client area stays the designed one, and an editor opens with
+// its whole frame, caption included, centred over the main window's.
+TEST_F(WindowsLook, ClientAreaKeepsItsSizeAndEditorsOpenCentredOverTheMainWindow)
+{
+    WriteFile(QStringLiteral("corps.cfg"), "[Rose]\r\nCost=10\r\n");
+    TfrmMain &w = Open();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(440, 264));
+    EXPECT_GT(w.frameGeometry().height(), w.geometry().height()) << "no caption";
+
+    std::unique_ptr<QDialog> editors[] = {std::make_unique<TfrmCorps>(w.Context(), &w),
+                                          std::make_unique<TfrmRewards>(w.Context(), &w)};
+    for (const std::unique_ptr<QDialog> &editor : editors) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        EXPECT_EQ(editor->frameGeometry().center(), w.frameGeometry().center());
+        EXPECT_GT(editor->frameGeometry().height(), editor->geometry().height()) << "no caption";
+        editor->hide();
+    }
+    EXPECT_TRUE(Errors.empty());
 }
 
 } // namespace

@@ -31,9 +31,6 @@ fi
 "$wineserver" -k 2>/dev/null   # a server left from an earlier run is not trusted
 "$wineserver" -w
 "$wineserver" -p
-# The first program of a session starts Wine's own services; it runs here, once, so that no
-# test waits for them.
-"$here/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
 
 # The tests on Qt's windows platform need an X display under Wine: one virtual screen for all.
 display_file=$(mktemp)
@@ -42,6 +39,13 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 rm -f "$display_file"
+
+# The first program of a session starts Wine's own services, and the first that uses the desktop
+# starts the process that manages it, which keeps that program's output open for as long as it
+# lives. Both start here, with their output elsewhere; hold_desktop keeps the desktop until the
+# server is stopped, so that no test's output is held open and no test waits for a start.
+"$here/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
+"$here/wine-run.sh" "$build" "$build/hold_desktop.exe" </dev/null >/dev/null 2>&1 &
 
 # The tests spend most of their time waiting on Wine rather than computing: twice as many at once
 # as there are cores took the suite from 280 s to under 100 s on 2 cores.

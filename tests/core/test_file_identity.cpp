@@ -18,14 +18,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#endif
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-
 const std::string CorpsBefore = "[Rose]\r\nLevel=5\r\nCost=300\r\n; a note\r\n";
 const std::string RewardsBefore = "[Iron]\r\nCost=1000\r\n";
+
+// Sets the file's size, as a truncate does: a larger file gets a hole of zero bytes.
+bool Resize(const QString &path, qint64 size) { return QFile(path).resize(size); }
 
 TCatalogue Edited()
 {
@@ -35,7 +36,11 @@ TCatalogue Edited()
     return c;
 }
 
+#ifndef _WIN32
 std::string Native(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
 
 struct stat StatOf(const QString &path, bool follow = true)
 {
@@ -73,6 +78,8 @@ std::string AccessAcl()
     return acl;
 }
 
+#endif // !_WIN32
+
 class FileIdentityTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +90,7 @@ protected:
     QString Folder() const { return FDir.path(); }
     QString Corps() const { return FDir.filePath("corps.cfg"); }
     QString Rewards() const { return FDir.filePath("rewards.cfg"); }
+#ifndef _WIN32
     // Gives the file to `uid` and `gid` (run as another user than root: leaves it ours).
     void Own(const QString &path, uid_t uid, gid_t gid, mode_t mode)
     {
@@ -91,10 +99,12 @@ protected:
         }
         ASSERT_EQ(::chmod(Native(path).c_str(), mode), 0) << path.toStdString();
     }
+#endif
 
     QTemporaryDir FDir;
 };
 
+#ifndef _WIN32
 // ---- Saves that must keep what the file is ---------------------------------------------------
 
 enum class TShape { OtherOwnerWithAttributes, GroupShared, HardLink, ReadOnlyFolder, StickyFolder, Symlink };
@@ -328,16 +338,58 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
     }
 }
 
+#endif // !_WIN32
+
+// ---- Bounds and refusals that hold on every platform -----------------------------------------
+
+// A folder where a catalogue file should be, and a file over the bound: loaded as missing, and
+// the save stops at that file with "Unable to write to <its full path>", leaving it as it was
+// and the reward file, written first, as edited.
+TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
+{
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "file over the bound");
+        QTemporaryDir dir;
+        const QString corps = dir.filePath("corps.cfg");
+        WriteBytes(dir.filePath("rewards.cfg"), RewardsBefore);
+        if (folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("corps.cfg"));
+        } else {
+            WriteBytes(corps, CorpsBefore);
+            ASSERT_TRUE(Resize(corps, static_cast<qint64>(MaxFileSize) + 1));
+        }
+        TCatalogue loaded;
+        TNoProgress quiet;
+        EXPECT_TRUE(LoadCatalogue(loaded, dir.path(), quiet).empty());
+        EXPECT_TRUE(loaded.CorpsData.empty());
+        try {
+            SaveCatalogue(Edited(), dir.path(), quiet);
+            ADD_FAILURE() << "no error";
+        } catch (const EIniFileException &e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + QDir::toNativeSeparators(corps).toStdString());
+        }
+        EXPECT_EQ(QFileInfo(corps).isDir(), folder);
+        if (!folder) {
+            EXPECT_EQ(QFileInfo(corps).size(), static_cast<qint64>(MaxFileSize) + 1);
+            EXPECT_TRUE(ReadBytes(corps).starts_with(CorpsBefore));
+        }
+        const TProfileFile rewards(dir.filePath("rewards.cfg"));
+        EXPECT_EQ(rewards.ReadInteger("Iron", "Cost", -1), 900);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+            << "a temporary file stayed";
+    }
+}
+
 // A file the load could not read stays refused by the save though it could be read by then:
 // the catalogue in memory was made without it. A load that reads it ends that.
 TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
 {
     WriteBytes(Corps(), CorpsBefore);
-    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(MaxFileSize) + 1), 0);
+    ASSERT_TRUE(Resize(Corps(), static_cast<qint64>(MaxFileSize) + 1));
     TCatalogue loaded;
     TNoProgress quiet;
     EXPECT_TRUE(LoadCatalogue(loaded, Folder(), quiet).empty());
-    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(CorpsBefore.size())), 0);
+    ASSERT_TRUE(Resize(Corps(), static_cast<qint64>(CorpsBefore.size())));
 
     loaded.CorpsData.push_back(TCorps{1, "Oat", 200, "Iron", "none", false, "oat"});
     try {
@@ -363,11 +415,11 @@ TEST_F(FileIdentityTest, ReadsRegularFilesUpToTheBound)
 {
     std::string content;
     WriteBytes(Corps(), CorpsBefore);
-    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(MaxFileSize)), 0);
+    ASSERT_TRUE(Resize(Corps(), static_cast<qint64>(MaxFileSize)));
     EXPECT_EQ(ReadWholeFile(Corps(), content), TFileRead::Read);
     EXPECT_EQ(content.size(), MaxFileSize);
     EXPECT_TRUE(content.starts_with(CorpsBefore));
-    ASSERT_EQ(::truncate(Native(Corps()).c_str(), static_cast<off_t>(MaxFileSize) + 1), 0);
+    ASSERT_TRUE(Resize(Corps(), static_cast<qint64>(MaxFileSize) + 1));
     EXPECT_EQ(ReadWholeFile(Corps(), content), TFileRead::NotRead);
     EXPECT_TRUE(content.empty());
     EXPECT_EQ(ReadWholeFile(FDir.filePath("missing.cfg"), content), TFileRead::Missing);
@@ -383,10 +435,11 @@ TEST_F(FileIdentityTest, ReadsUpToACallersBoundAndNeverAFifo)
     EXPECT_EQ(content.size(), 100u);
     EXPECT_EQ(ReadWholeFile(Corps(), content, 99), TFileRead::NotRead);
     EXPECT_TRUE(content.empty());
+#ifndef _WIN32
     const QString fifo = FDir.filePath("icon.png");
     ASSERT_EQ(::mkfifo(Native(fifo).c_str(), 0644), 0);
     EXPECT_EQ(ReadWholeFile(fifo, content, 100), TFileRead::NotRead);
+#endif
 }
 
 } // namespace
-#endif

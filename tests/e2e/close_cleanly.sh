@@ -19,6 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"; exit 1; }
+source "$(dirname "$0")/x_session.sh"
 
 mkdir "$folder"
 cp "$program" "$folder/sowtally"
@@ -27,13 +28,7 @@ cp -R "$catalogue/." "$folder/"
 fingerprint() { (cd "$folder" && find . -print0 | sort -z | xargs -0 sha256sum 2>/dev/null; find . | sort); }
 fingerprint >"$work/before"
 
-# -displayfd picks a free display and reports it once the server is ready, so parallel
-# tests never race for a display number.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
 # Started from another folder: the program must find its files beside itself.
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$folder/sowtally" 2>"$work/stderr") &
@@ -41,16 +36,7 @@ app_pid=$!
 
 "$close_window" "$app_pid" 30 || fail "the window did not appear"
 
-status=
-for _ in $(seq 300); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        wait "$app_pid"; status=$?; break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the program was still running 30 s after its window was closed"
-app_pid=
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+expect_clean_exit
 
 fingerprint >"$work/after"
 diff -u "$work/before" "$work/after" >"$work/diff" || { cat "$work/diff"; fail "the program's folder changed"; }

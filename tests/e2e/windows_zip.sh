@@ -39,6 +39,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  program: /' "$work/stderr"; exit 1; }
+source "$(dirname "$0")/x_session.sh"
 
 c++ -O1 -o "$work/close_window" "$close_window_source" -lX11 || fail "close_window did not build"
 mkdir "$work/unpacked"
@@ -48,11 +49,7 @@ folder=$(find "$work/unpacked" -mindepth 2 -maxdepth 2 -name sowtally.exe -print
 fingerprint() { (cd "$folder" && find . -type f -print0 | sort -z | xargs -0 sha256sum; find . | sort); }
 fingerprint >"$work/before"
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 
 "$wine" wineboot -i >/dev/null 2>&1 || fail "the fresh Wine prefix could not be made"
 "$wineserver" -p
@@ -121,16 +118,7 @@ done
     fail "Save did not write both files; windows: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do printf "\"%s\" " "$(xdotool getwindowname "$w")"; done)"
 
 "$work/close_window" "$app_pid" 30 >/dev/null || fail "the window could not be closed"
-status=
-for _ in $(seq 300); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        wait "$app_pid"; status=$?; break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the program was still running 30 s after its window was closed"
-app_pid=
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+expect_clean_exit
 
 for file in corps.cfg rewards.cfg; do
     cmp -s "$folder/$file" "$catalogue/$file" || fail "the saved $file differs from the sample"

@@ -1,6 +1,6 @@
 // What the program meets on a Windows desktop, on the real windows platform: the link file's
 // name, saves that another program's open file refuses, the clipboard as other programs read
-// it, and the fonts that the windows ask for.
+// it, the fonts that the windows ask for, and the windows' frames in the Windows style.
 //
 // Some cases need a second program: the test program started again with one hidden
 // (DISABLED_) test selected, which reads or holds the clipboard with the Win32 functions.

@@ -1,5 +1,6 @@
 #pragma once
-// A file read or written whole: the only code of the storage that differs between platforms.
+// A file read or written whole: the only code of the storage that differs between platforms,
+// in whole_file_posix.cpp and whole_file_windows.cpp (the build takes one of them).
 //
 // Reading takes regular files only, and only up to MaxFileSize bytes: a FIFO, a device, a
 // folder or a file larger than that is not read (and never blocks or fills the memory).

@@ -148,7 +148,7 @@ TEST(LinkFileName, FollowsTheExecutableNamingOfThePlatform)
     };
     for (const auto &c : cases)
         EXPECT_EQ(LinkFileName(c.exe, c.naming), QString::fromLatin1(c.expected)) << c.exe;
-#ifdef Q_OS_WIN
+#ifdef _WIN32
     EXPECT_EQ(LinkFileName("C:/Games/sowtally.exe"), "sowtally.cfg");
 #else
     EXPECT_EQ(LinkFileName("/opt/sowtally/sowtally"), "sowtally.cfg");

@@ -1,53 +1,9 @@
+// The file layer on POSIX systems (Linux): plain system calls, so that a save can keep what
+// the file is (links, owner, mode, attributes) and never opens what is not a regular file.
+
 #include "storage/whole_file.h"
 
 #include <QFile>
-
-#include <algorithm>
-
-#ifdef _WIN32
-
-#include <QFileInfo>
-#include <QSaveFile>
-
-TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t maxSize)
-{
-    maxSize = std::min(maxSize, MaxFileSize);
-    content.clear();
-    const QFileInfo info(path);
-    if (!info.exists())
-        return info.isSymLink() ? TFileRead::NotRead : TFileRead::Missing;
-    if (!info.isFile() || info.size() > static_cast<qint64>(maxSize))
-        return TFileRead::NotRead;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return TFileRead::NotRead;
-    const QByteArray bytes = file.read(static_cast<qint64>(maxSize) + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(maxSize))
-        return TFileRead::NotRead;
-    content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return TFileRead::Read;
-}
-
-bool WriteWholeFile(const QString &path, std::string_view content)
-{
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A short content reaches the file only when the buffer is flushed, and commit() would put
-    // the file in place even when that flush fails (a full disk): the flush is checked first.
-    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-#else // POSIX
-
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -112,11 +68,16 @@ std::string FolderOf(const std::string &path)
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// ---- What only Linux has ---------------------------------------------------------------------
+
+enum class TReserve { Reserved, Unsupported, Failed };
+
+#ifdef __linux__
+
 // Gives the file open as `fd` the extended attributes of the file at `from` (ACLs are kept in
 // such attributes on Linux). False when one cannot be copied.
 bool CopyAttributes(const std::string &from, int fd)
 {
-#ifdef __linux__
     ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
     if (size < 0)
         return errno == ENOTSUP || errno == ENOSYS; // a file system without them
@@ -136,12 +97,26 @@ bool CopyAttributes(const std::string &from, int fd)
             return false;
     }
     return true;
-#else
-    (void)from;
-    (void)fd;
-    return true;
-#endif
 }
+
+// Claims the disk blocks for the first `size` bytes of the file open as `fd`, without changing
+// its length.
+TReserve ReserveSpace(int fd, off_t size)
+{
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return TReserve::Reserved;
+    return errno == EOPNOTSUPP || errno == ENOSYS ? TReserve::Unsupported : TReserve::Failed;
+}
+
+#else
+
+bool CopyAttributes(const std::string &, int) { return true; }
+
+TReserve ReserveSpace(int, off_t) { return TReserve::Unsupported; }
+
+#endif
+
+// ---- Writing ----------------------------------------------------------------------------------
 
 enum class TReplace { Done, Failed, KeepsNot };
 
@@ -214,11 +189,8 @@ bool WriteInPlace(const std::string &target, std::string_view content)
         if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
             content.size() > limit.rlim_cur)
             return false;
-#ifdef __linux__
-        if (::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
-            errno != EOPNOTSUPP && errno != ENOSYS)
+        if (ReserveSpace(fd.Get(), static_cast<off_t>(content.size())) == TReserve::Failed)
             return false;
-#endif
     }
     return WriteAll(fd.Get(), content) && ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0 &&
            ::fsync(fd.Get()) == 0 && fd.Close();
@@ -301,5 +273,3 @@ bool WriteWholeFile(const QString &path, std::string_view content)
     }
     return WriteInPlace(target, content);
 }
-
-#endif

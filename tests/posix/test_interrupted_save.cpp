@@ -11,15 +11,12 @@
 #include <iostream>
 #include <random>
 
-#ifndef _WIN32
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifndef _WIN32
 // A catalogue near the section-list limit (1,400 crops, about 200 kB on disk). `variant`
 // changes every price and the length of every file, so that any mix of two saves, or a cut,
 // differs from both.
@@ -123,14 +120,5 @@ TEST(InterruptedSave, AKilledSaveLeavesEachFileOldOrNewNeverAMix)
     std::cout << "[ figures  ] " << kills << " kills, one save " << saveMicroseconds << " us, corps.cfg changed "
               << corpsChanged << " times, stray temporary files left: " << strayFiles << "\n";
 }
-#endif
-
-#ifdef _WIN32
-TEST(InterruptedSave, KilledSavesLeaveEachFileWhole)
-{
-    GTEST_SKIP() << "the saves are killed in children made with fork(), which Windows has not; a save "
-                    "that Windows refuses is in tests/windows/test_desktop.cpp";
-}
-#endif
 
 } // namespace

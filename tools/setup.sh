@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: makes sure the build's packages are present on Debian.
 # As root it installs what is missing; otherwise it names the packages and stops.
 
-SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
+SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev zlib1g-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
 # The Windows stage (tools/windows/): the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
 # and what its end-to-end test and the zip need. Installed only when that stage runs.

@@ -63,8 +63,9 @@ QByteArray ReadIconFile(const QString &path)
 
 // Decodes the PNG file at `path` into a bitmap of 8 bits per channel (RGB32, or ARGB32 where
 // the file has transparency; each pixel keeps its stored colour). Nothing the file declares
-// is trusted before it has been checked: its size on disk, its chunks and their checksums,
-// and its pixel size all are, before the decoder allocates anything.
+// is trusted before it has been checked: its size on disk, its chunks and their checksums, its
+// pixel size and the amount its compressed data inflate to all are, before the decoder
+// allocates anything.
 QImage DecodePng(const QString &path)
 {
     const QByteArray file = ReadIconFile(path);
@@ -87,6 +88,14 @@ QImage DecodePng(const QString &path)
                             .arg(scan.Width)
                             .arg(scan.Height)
                             .arg(TIconStore::kMaxIconSide));
+
+    // The decoder would inflate every byte of the compressed data, however far past the pixels
+    // they go, only to throw the surplus away. Measured here first, with the inflating stopped
+    // one byte past the need, a file that hides a huge stream in a few bytes costs no more than
+    // a sound one of its pixel size.
+    const std::uint64_t need = PngImageDataSize(scan);
+    if (InflatedPngData(scan, need) > need)
+        RaiseImageError(QStringLiteral("The file %1 is damaged.").arg(Shown(path)));
 
     QByteArray decodable = scan.Decodable;
     QBuffer buffer(&decodable);

@@ -1,7 +1,12 @@
 #include "render/png_chunks.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -50,6 +55,38 @@ bool IsCritical(const char *type)
     return (type[0] & 0x20) == 0; // an upper-case first letter
 }
 
+// Samples per pixel for a colour type whose bit depth is allowed, or 0.
+int Channels(std::uint8_t colourType, std::uint8_t depth)
+{
+    const bool eightOrSixteen = depth == 8 || depth == 16;
+    switch (colourType) {
+    case 0: // grey
+        return depth == 1 || depth == 2 || depth == 4 || eightOrSixteen ? 1 : 0;
+    case 2: // red, green, blue
+        return eightOrSixteen ? 3 : 0;
+    case 3: // palette
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 ? 1 : 0;
+    case 4: // grey, alpha
+        return eightOrSixteen ? 2 : 0;
+    case 6: // red, green, blue, alpha
+        return eightOrSixteen ? 4 : 0;
+    default:
+        return 0;
+    }
+}
+
+// Where each of the seven interlace passes starts and how far it steps, across and down.
+struct TPass {
+    std::uint32_t X, Y, StepX, StepY;
+};
+constexpr TPass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+std::uint32_t PassSpan(std::uint32_t size, std::uint32_t start, std::uint32_t step)
+{
+    return size > start ? (size - start + step - 1) / step : 0;
+}
+
 } // namespace
 
 std::uint32_t PngCrc32(QByteArrayView bytes)
@@ -94,7 +131,16 @@ TPngScan ScanPng(QByteArrayView file)
                 seenHeader = true;
                 scan.Width = BigEndian(type + 4);
                 scan.Height = BigEndian(type + 8);
+                scan.BitDepth = static_cast<std::uint8_t>(type[12]);
+                scan.ColourType = static_cast<std::uint8_t>(type[13]);
+                const char compression = type[14];
+                const char filter = type[15];
+                const char interlace = type[16];
+                scan.Interlaced = interlace == 1;
                 if (scan.Width == 0 || scan.Height == 0 || scan.Width > kMaxChunkLength || scan.Height > kMaxChunkLength)
+                    return scan;
+                if (Channels(scan.ColourType, scan.BitDepth) == 0 || compression != 0 || filter != 0 ||
+                    (interlace != 0 && interlace != 1))
                     return scan;
             }
             seenData |= Is(type, "IDAT");
@@ -112,4 +158,64 @@ TPngScan ScanPng(QByteArrayView file)
         }
         at += chunkSize;
     }
+}
+
+std::uint64_t PngImageDataSize(const TPngScan &scan)
+{
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t bitsPerPixel = std::uint64_t(Channels(scan.ColourType, scan.BitDepth)) * scan.BitDepth;
+    std::uint64_t total = 0;
+    const auto add = [&](std::uint32_t width, std::uint32_t rows) {
+        if (width == 0 || rows == 0)
+            return; // a pass without pixels has no rows at all, not even filter bytes
+        const std::uint64_t row = 1 + (width * bitsPerPixel + 7) / 8; // width < 2^31: no overflow
+        if (row > (kMost - total) / rows)
+            total = kMost;
+        else
+            total += row * rows;
+    };
+    if (!scan.Interlaced) {
+        add(scan.Width, scan.Height);
+        return total;
+    }
+    for (const TPass &pass : kAdam7)
+        add(PassSpan(scan.Width, pass.X, pass.StepX), PassSpan(scan.Height, pass.Y, pass.StepY));
+    return total;
+}
+
+std::uint64_t InflatedPngData(const TPngScan &scan, std::uint64_t limit)
+{
+    const std::uint64_t stopAt = limit == std::numeric_limits<std::uint64_t>::max() ? limit : limit + 1;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        throw std::bad_alloc(); // the one failure left once the library and its version match
+    std::array<Bytef, 16384> scratch;
+    std::uint64_t out = 0;
+    int status = Z_OK;
+    const QByteArrayView file(scan.Decodable);
+    // The chunks were checked when they were gathered: every one is whole.
+    for (qsizetype at = 8; at < file.size() && status == Z_OK && out < stopAt;) {
+        const std::uint32_t length = BigEndian(file.data() + at);
+        const char *type = file.data() + at + 4;
+        if (Is(type, "IDAT")) {
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(type + 4));
+            stream.avail_in = length;
+            while (status == Z_OK && out < stopAt && stream.avail_in > 0) {
+                const auto room = static_cast<uInt>(std::min<std::uint64_t>(scratch.size(), stopAt - out));
+                stream.next_out = scratch.data();
+                stream.avail_out = room;
+                status = inflate(&stream, Z_NO_FLUSH);
+                out += room - stream.avail_out;
+                if (status == Z_BUF_ERROR) { // no progress possible with this chunk
+                    status = Z_OK;
+                    break;
+                }
+            }
+        }
+        at += 12 + qsizetype(length);
+    }
+    inflateEnd(&stream);
+    if (status == Z_MEM_ERROR)
+        throw std::bad_alloc();
+    return out;
 }

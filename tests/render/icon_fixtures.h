@@ -116,3 +116,24 @@ inline QByteArray WithDeclaredSize(QByteArray png, std::uint32_t width, std::uin
     PutBigEndian(png, type + 4 + 13, PngCrc(png.constData() + type, 4 + 13));
     return png;
 }
+
+// A PNG built from its parts: a header declaring width x height, bit depth, colour type and
+// interlacing, a palette when one is given, one IDAT chunk holding `imageData` compressed, and
+// the end chunk. `imageData` is what a decoder inflates: the filtered rows, each led by its
+// filter byte, pass after pass for an interlaced image.
+inline QByteArray PngFromImageData(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+                                   bool interlaced, const QByteArray &imageData, const QByteArray &palette = {})
+{
+    QByteArray header(13, '\0');
+    PutBigEndian(header, 0, width);
+    PutBigEndian(header, 4, height);
+    header[8] = static_cast<char>(bitDepth);
+    header[9] = static_cast<char>(colourType);
+    header[12] = interlaced ? 1 : 0;
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    png += PngChunk("IHDR", header);
+    if (!palette.isEmpty())
+        png += PngChunk("PLTE", palette);
+    png += PngChunk("IDAT", qCompress(imageData, 9).mid(4)); // qCompress puts a length first
+    return png + PngChunk("IEND", {});
+}

@@ -151,6 +151,17 @@ const TLookupCase kLookupCases[] = {
     {"CompressedDataBroken",
      [](T &t) { WriteFile(t.Corps("Foo.png"), WithIdatData(PngBytes(SolidImage(8, 8, kRed)), "not zlib data")); },
      "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
+    // One pixel, one row: a filter byte and three colour bytes. More compressed data than that
+    // is a damaged file, however little the file itself weighs.
+    {"ImageDataOfExactlyThePixels",
+     [](T &t) { WriteFile(t.Corps("Foo.png"), PngFromImageData(1, 1, 8, 2, false, QByteArray("\0\xFF\0\0", 4))); },
+     "Foo", TLookupCase::Colour, kRed},
+    {"ImageDataInflatingFarPastThePixels",
+     [](T &t) {
+         const QByteArray bomb = QByteArray("\0\xFF\0\0", 4) + QByteArray(4 << 20, '\0');
+         WriteFile(t.Corps("Foo.png"), PngFromImageData(1, 1, 8, 2, false, bomb));
+     },
+     "Foo", TLookupCase::Error, 0, "Cannot load image. The file %1 is damaged."},
     {"UnknownCriticalChunk",
      [](T &t) {
          WriteFile(t.Corps("Foo.png"), WithChunkBefore(PngBytes(SolidImage(8, 8, kRed)), "IDAT", PngChunk("ABCD", "x")));

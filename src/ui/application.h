@@ -7,6 +7,7 @@
 // which stops the error at the handler. notify() catches what still escapes.
 
 #include <QApplication>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -41,4 +42,19 @@ bool RunHandler(THandler &&handler) noexcept
         TApplication::ShowCurrentError();
         return false;
     }
+}
+
+// Binds an event of a control to a window's handler, as Qt's examples connect a signal to a
+// member function: whenever `control` emits `event`, `handler` runs on `window` through
+// RunHandler with the control as its sender. A handler that ends by an error runs
+// `interrupted` on the control afterwards, when one is given.
+//   BindHandler(OK, &QPushButton::clicked, this, &TfrmCorps::OKClick);
+template <class TControl, class TEvent, class TWindow, class THandlerClass>
+void BindHandler(TControl *control, TEvent event, TWindow *window, void (THandlerClass::*handler)(QObject *),
+                 void (TControl::*interrupted)() = nullptr)
+{
+    QObject::connect(control, event, window, [control, window, handler, interrupted] {
+        if (!RunHandler([&] { (window->*handler)(control); }) && interrupted)
+            (control->*interrupted)();
+    });
 }

@@ -89,14 +89,11 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, DEL);
     setTabOrder(DEL, ADD);
 
-    connect(CorpsList, &TListBox::Click, this, [this] {
-        if (!RunHandler([this] { CorpsListClick(CorpsList); }))
-            CorpsList->ClickInterrupted();
-    });
-    connect(CorpsIconList, &TComboBox::Change, this, [this] { RunHandler([this] { CorpsIconListChange(CorpsIconList); }); });
-    connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
-    connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });
-    connect(DEL, &QPushButton::clicked, this, [this] { RunHandler([this] { DELClick(DEL); }); });
+    BindHandler(CorpsList, &TListBox::Click, this, &TfrmCorps::CorpsListClick, &TListBox::ClickInterrupted);
+    BindHandler(CorpsIconList, &TComboBox::Change, this, &TfrmCorps::CorpsIconListChange);
+    BindHandler(OK, &QPushButton::clicked, this, &TfrmCorps::OKClick);
+    BindHandler(ADD, &QPushButton::clicked, this, &TfrmCorps::ADDClick);
+    BindHandler(DEL, &QPushButton::clicked, this, &TfrmCorps::DELClick);
 }
 
 void TfrmCorps::FormShow(QObject *)

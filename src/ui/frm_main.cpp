@@ -210,15 +210,12 @@ void TfrmMain::CreateControls()
     setTabOrder(Reward1, Reward2);
     setTabOrder(Reward2, Calculate);
 
-    connect(CorpsList, &TListBox::Click, this, [this] {
-        if (!RunHandler([this] { CorpsListClick(CorpsList); }))
-            CorpsList->ClickInterrupted();
-    });
+    BindHandler(CorpsList, &TListBox::Click, this, &TfrmMain::CorpsListClick, &TListBox::ClickInterrupted);
     for (QLineEdit *e : {CorpsCount, CorpsCost, Reward1Cost, Reward2Cost})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { RunHandler([this, e] { EditChange(e); }); });
+        BindHandler(e, &QLineEdit::textChanged, this, &TfrmMain::EditChange);
     for (TRadioButton *r : {Reward1, Reward2})
-        connect(r, &TRadioButton::Click, this, [this, r] { RunHandler([this, r] { RewardClick(r); }); });
-    connect(Calculate, &QPushButton::clicked, this, [this] { RunHandler([this] { CalculateClick(Calculate); }); });
+        BindHandler(r, &TRadioButton::Click, this, &TfrmMain::RewardClick);
+    BindHandler(Calculate, &QPushButton::clicked, this, &TfrmMain::CalculateClick);
 }
 
 void TfrmMain::CreateMenu()
@@ -284,13 +281,13 @@ void TfrmMain::CreateMenu()
     N4 = separator(mHelp, "N4");
     mAbout = item(mHelp, "mAbout", QStringLiteral("&О программе"), false);
 
-    connect(mLoad, &QAction::triggered, this, [this] { RunHandler([this] { mLoadClick(mLoad); }); });
-    connect(mSave, &QAction::triggered, this, [this] { RunHandler([this] { mSaveClick(mSave); }); });
+    BindHandler(mLoad, &QAction::triggered, this, &TfrmMain::mLoadClick);
+    BindHandler(mSave, &QAction::triggered, this, &TfrmMain::mSaveClick);
     connect(mExit, &QAction::triggered, this, &QWidget::close);
-    connect(mCorps, &QAction::triggered, this, [this] { RunHandler([this] { mCorpsClick(mCorps); }); });
-    connect(mRewards, &QAction::triggered, this, [this] { RunHandler([this] { mRewardsClick(mRewards); }); });
+    BindHandler(mCorps, &QAction::triggered, this, &TfrmMain::mCorpsClick);
+    BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
-        connect(a, &QAction::triggered, this, [this, a] { RunHandler([this, a] { mViewModeChange(a); }); });
+        BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -535,15 +532,15 @@ void TfrmMain::EndProgress()
 
 void TfrmMain::ConnectLinkTriggers()
 {
-    connect(CorpsList, &TListBox::DblClick, this, [this] { RunHandler([this] { CorpsListDblClick(CorpsList); }); });
-    connect(CorpsIcon, &TImage::DblClick, this, [this] { RunHandler([this] { CorpsIconDblClick(CorpsIcon); }); });
-    connect(CorpsOptimalLabel, &TLabel::Click, this, [this] { RunHandler([this] { CorpsOptimalLabelClick(CorpsOptimalLabel); }); });
-    connect(Reward1, &TRadioButton::DblClick, this, [this] { RunHandler([this] { Reward1DblClick(Reward1); }); });
-    connect(Reward2, &TRadioButton::DblClick, this, [this] { RunHandler([this] { Reward2DblClick(Reward2); }); });
-    connect(Reward1Icon, &TImage::Click, this, [this] { RunHandler([this] { Reward1IconClick(Reward1Icon); }); });
-    connect(Reward2Icon, &TImage::Click, this, [this] { RunHandler([this] { Reward2IconClick(Reward2Icon); }); });
-    connect(RewardCountLabel, &TLabel::DblClick, this, [this] { RunHandler([this] { RewardCountLabelDblClick(RewardCountLabel); }); });
-    connect(RewardIcon, &TImage::Click, this, [this] { RunHandler([this] { RewardIconClick(RewardIcon); }); });
+    BindHandler(CorpsList, &TListBox::DblClick, this, &TfrmMain::CorpsListDblClick);
+    BindHandler(CorpsIcon, &TImage::DblClick, this, &TfrmMain::CorpsIconDblClick);
+    BindHandler(CorpsOptimalLabel, &TLabel::Click, this, &TfrmMain::CorpsOptimalLabelClick);
+    BindHandler(Reward1, &TRadioButton::DblClick, this, &TfrmMain::Reward1DblClick);
+    BindHandler(Reward2, &TRadioButton::DblClick, this, &TfrmMain::Reward2DblClick);
+    BindHandler(Reward1Icon, &TImage::Click, this, &TfrmMain::Reward1IconClick);
+    BindHandler(Reward2Icon, &TImage::Click, this, &TfrmMain::Reward2IconClick);
+    BindHandler(RewardCountLabel, &TLabel::DblClick, this, &TfrmMain::RewardCountLabelDblClick);
+    BindHandler(RewardIcon, &TImage::Click, this, &TfrmMain::RewardIconClick);
 }
 
 // The link file lies beside the catalogue files and is named after the executable.

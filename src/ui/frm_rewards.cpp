@@ -74,14 +74,11 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     setTabOrder(OK, ADD);
     setTabOrder(ADD, DEL);
 
-    connect(RewardList, &TListBox::Click, this, [this] {
-        if (!RunHandler([this] { RewardListClick(RewardList); }))
-            RewardList->ClickInterrupted();
-    });
-    connect(RewardIconList, &TComboBox::Change, this, [this] { RunHandler([this] { RewardIconListChange(RewardIconList); }); });
-    connect(OK, &QPushButton::clicked, this, [this] { RunHandler([this] { OKClick(OK); }); });
-    connect(ADD, &QPushButton::clicked, this, [this] { RunHandler([this] { ADDClick(ADD); }); });
-    connect(DEL, &QPushButton::clicked, this, [this] { RunHandler([this] { DELClick(DEL); }); });
+    BindHandler(RewardList, &TListBox::Click, this, &TfrmRewards::RewardListClick, &TListBox::ClickInterrupted);
+    BindHandler(RewardIconList, &TComboBox::Change, this, &TfrmRewards::RewardIconListChange);
+    BindHandler(OK, &QPushButton::clicked, this, &TfrmRewards::OKClick);
+    BindHandler(ADD, &QPushButton::clicked, this, &TfrmRewards::ADDClick);
+    BindHandler(DEL, &QPushButton::clicked, this, &TfrmRewards::DELClick);
 }
 
 void TfrmRewards::FormShow(QObject *)

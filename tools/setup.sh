@@ -37,8 +37,39 @@ ensure_packages() {
         exit 1
     fi
     echo "setup: installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# How long set-up waits for another package manager to finish, in seconds: on a new Debian
+# install the daily upgrade job holds the package manager's lock for minutes.
+SOWTALLY_APT_WAIT=${SOWTALLY_APT_WAIT:-1200}
+
+# apt-get ARGUMENT...: runs apt-get, and while another package manager holds its lock, says so and
+# waits for it (at most SOWTALLY_APT_WAIT seconds) instead of failing. apt-get waits for dpkg's
+# lock itself (DPkg::Lock::Timeout), but silently when quiet, and not at all for the package
+# lists' lock that "update" takes: the first try therefore does not wait, so that the holder
+# can be named, and a try that still finds a lock held is made again a few seconds later.
+apt_get() {
+    local deadline=$((SECONDS + SOWTALLY_APT_WAIT)) timeout=0 errors said= held status
+    errors=$(mktemp)
+    while :; do
+        status=0
+        LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$timeout "$@" 2>"$errors" || status=$?
+        held=$(grep -m 1 -E 'Could not get lock|Unable to acquire the dpkg frontend lock' "$errors" | sed 's/^E: //')
+        if [ "$status" -eq 0 ] || [ -z "$held" ] || [ $SECONDS -ge $deadline ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            [ -n "$said" ] && [ "$status" -eq 0 ] && echo "setup: the package manager was free after $((SECONDS + SOWTALLY_APT_WAIT - deadline)) s"
+            return "$status"
+        fi
+        if [ "$held" != "$said" ]; then
+            echo "setup: another package manager is running; waiting for it (at most $((deadline - SECONDS)) s more): $held"
+            said=$held
+        fi
+        sleep 5
+        timeout=$((deadline - SECONDS > 0 ? deadline - SECONDS : 0))
+    done
 }
 
 configure_and_build() {

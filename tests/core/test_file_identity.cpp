@@ -218,8 +218,9 @@ struct TUnreadCase {
 };
 
 // What the user sees in every case: the program starts at once with an empty crop list, as if
-// corps.cfg were missing; Save writes the reward file and then stops with "Unable to write to
-// <full path of corps.cfg>", and corps.cfg, and whatever it leads to, is as it was.
+// corps.cfg were missing; Save, with crops added since, writes the reward file and then says that
+// corps.cfg could not be read when the catalogue was loaded, and corps.cfg, and whatever it
+// leads to, is as it was.
 const TUnreadCase UnreadCases[] = {
     {"write-only file", TUnread::WriteOnly, TChildUser::Unprivileged},
     {"file larger than the bound", TUnread::TooLarge, TChildUser::Same},
@@ -302,7 +303,6 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
         const TSnapshot before = SnapshotOf(corps);
         const QStringList namesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
-        const std::string expected = "Unable to write to " + QDir::toNativeSeparators(corps).toStdString();
         const TCatalogue edited = Edited();
         const int code = RunInChild(
             [&] {
@@ -319,13 +319,13 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
                     return 4;
                 try {
                     SaveCatalogue(edited, folder, quiet);
-                } catch (const EIniFileException &e) {
-                    return e.what() == expected ? 0 : 1;
+                } catch (const ECatalogueNotRead &e) {
+                    return e.FileNames() == QStringList{QFileInfo(corps).absoluteFilePath()} ? 0 : 1;
                 }
                 return 2;
             },
             user);
-        EXPECT_EQ(code, 0) << "1: other message, 2: no error, 4: the file was read, 103: another error, "
+        EXPECT_EQ(code, 0) << "1: other files named, 2: no error, 4: the file was read, 103: another error, "
                               "142: the read blocked";
         EXPECT_TRUE(SnapshotOf(corps) == before) << "corps.cfg changed";
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), namesBefore);
@@ -343,8 +343,8 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
 // ---- Bounds and refusals that hold on every platform -----------------------------------------
 
 // A folder where a catalogue file should be, and a file over the bound: loaded as missing, and
-// the save stops at that file with "Unable to write to <its full path>", leaving it as it was
-// and the reward file, written first, as edited.
+// the save, with crops added since, names that file as not read at load, leaving it as it was
+// and the reward file as edited.
 TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
 {
     for (const bool folder : {true, false}) {
@@ -365,8 +365,8 @@ TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
         try {
             SaveCatalogue(Edited(), dir.path(), quiet);
             ADD_FAILURE() << "no error";
-        } catch (const EIniFileException &e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + QDir::toNativeSeparators(corps).toStdString());
+        } catch (const ECatalogueNotRead &e) {
+            EXPECT_EQ(e.FileNames(), QStringList{QFileInfo(corps).absoluteFilePath()});
         }
         EXPECT_EQ(QFileInfo(corps).isDir(), folder);
         if (!folder) {
@@ -381,7 +381,8 @@ TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
 }
 
 // A file the load could not read stays refused by the save though it could be read by then:
-// the catalogue in memory was made without it. A load that reads it ends that.
+// the catalogue in memory was made without it, and the user has added a crop. A load that reads
+// it ends that.
 TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
 {
     WriteBytes(Corps(), CorpsBefore);
@@ -395,8 +396,8 @@ TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
     try {
         SaveCatalogue(loaded, Folder(), quiet);
         ADD_FAILURE() << "no error";
-    } catch (const EIniFileException &e) {
-        EXPECT_EQ(e.FileName(), QFileInfo(Corps()).absoluteFilePath());
+    } catch (const ECatalogueNotRead &e) {
+        EXPECT_EQ(e.FileNames(), QStringList{QFileInfo(Corps()).absoluteFilePath()});
     }
     EXPECT_EQ(ReadBytes(Corps()), CorpsBefore);
 

@@ -11,6 +11,7 @@
 #include "support/file_helpers.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
@@ -247,7 +248,7 @@ TEST_F(CatalogueOnDisk, SaveAsksBeforeReplacingAFileChangedOnDisk)
         EXPECT_EQ(box.icon(), QMessageBox::Question);
         EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
         EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
-        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+        EXPECT_EQ(static_cast<QAbstractButton *>(box.defaultButton()), box.button(QMessageBox::No));
     };
     for (int i = 0; i < 2; ++i) {
         AnswerQuestion(QMessageBox::No, look);

@@ -3,15 +3,24 @@
 #include "model/byte_text.h"
 #include "storage/profile_file.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
-#include <set>
+#include <map>
 #include <utility>
 
 namespace {
 
-QString CorpsFile(const QString &folder) { return QDir(folder).absoluteFilePath(QStringLiteral("corps.cfg")); }
-QString RewardsFile(const QString &folder) { return QDir(folder).absoluteFilePath(QStringLiteral("rewards.cfg")); }
+// Absolute, as TProfileFile::FileName and EIniFileException name them.
+QString CorpsFile(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("corps.cfg"))).absoluteFilePath();
+}
+QString RewardsFile(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(QStringLiteral("rewards.cfg"))).absoluteFilePath();
+}
 
 // Shows the gauge for `count` records and hides it again however the scope is left, so that
 // a save stopped by a refused write does not leave it standing.
@@ -92,13 +101,44 @@ private:
     std::vector<std::size_t> FHead;  // by a name's first section: its first unclaimed one
 };
 
-// The catalogue files that were there but were not read by the last load of their folder. The
-// catalogue in memory was made without them, so a save must not replace them, even once they
-// could be read: only a load that reads them lets a save write them again.
-std::set<QString> &UnreadAtLoad()
+// A catalogue file as a save last knew it: its size and modification time, or that there was no
+// regular file of its name (nothing, or something that is neither read nor written).
+struct TFileStamp {
+    bool Exists = false;
+    qint64 Size = 0;
+    qint64 Modified = 0; // milliseconds since the epoch
+
+    bool operator==(const TFileStamp &) const = default;
+};
+
+TFileStamp StampOf(const QString &path)
 {
-    static std::set<QString> paths;
-    return paths;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {true, info.size(), info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
+}
+
+// What the last load of a catalogue file's folder made of that file. A file that the load did
+// not read whole (one that could not be read, or one the load never finished reading) left its
+// array empty: the catalogue in memory was made without it, so a save must not replace it with
+// that array. A file that was read is remembered as it was then, and as each save leaves it, so
+// that a save can tell whether something else has changed it since.
+struct TLoadedFile {
+    bool Read = false;
+    TFileStamp Stamp; // when Read: the file as the load read it, or as the last save wrote it
+};
+
+std::map<QString, TLoadedFile> &LoadedFiles()
+{
+    static std::map<QString, TLoadedFile> files;
+    return files;
+}
+
+bool WasRead(const QString &path)
+{
+    const auto found = LoadedFiles().find(path);
+    return found != LoadedFiles().end() && found->second.Read;
 }
 
 // Writes one file's records in array order, each through `writeKeys(file, record)`, and
@@ -108,8 +148,6 @@ void SaveRecords(const std::vector<TRecord> &records, const QString &path, TProg
                  TWriteKeys writeKeys)
 {
     TProfileFile file(path);
-    if (UnreadAtLoad().count(file.FileName()) != 0)
-        throw EIniFileException(file.FileName());
     TStaleSections sections(file.ListSections());
     if (!records.empty()) {
         TProgressScope gauge(progress, records.size());
@@ -126,16 +164,15 @@ void SaveRecords(const std::vector<TRecord> &records, const QString &path, TProg
 }
 
 // Reads every section of one file into `records` (one record per section, in file order), each
-// through `readKeys(file, sectionName, record)`. Returns the section names.
+// through `readKeys(file, sectionName, record)`, and remembers the file as read when it was.
+// Returns the section names.
 template <class TRecord, class TReadKeys>
 std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QString &path,
                                      TProgressSink &progress, TReadKeys readKeys)
 {
+    // Taken before the read: a change made while it reads is then seen by the next save.
+    const TFileStamp stamp = StampOf(path);
     const TProfileFile file(path);
-    if (file.Unread())
-        UnreadAtLoad().insert(file.FileName());
-    else
-        UnreadAtLoad().erase(file.FileName());
     std::vector<std::string> names = file.ListSections();
     records.assign(names.size(), TRecord{});
     if (!names.empty()) {
@@ -146,43 +183,109 @@ std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QStrin
             gauge.Step();
         }
     }
+    if (!file.Unread())
+        LoadedFiles()[path] = TLoadedFile{true, stamp};
     return names;
+}
+
+// Saves one file's records, or leaves the file alone where the last load did not read it
+// (see SaveCatalogue).
+template <class TRecord, class TWriteKeys>
+void SaveFile(const std::vector<TRecord> &records, const QString &path, TProgressSink &progress,
+              const TReplaceChangedFile &replaceChanged, QStringList &notRead, TWriteKeys writeKeys)
+{
+    const auto loaded = LoadedFiles().find(path);
+    const bool known = loaded != LoadedFiles().end();
+    if (known && !loaded->second.Read) {
+        if (!records.empty())
+            notRead << path;
+        return;
+    }
+    const TFileStamp now = StampOf(path);
+    // A file that is gone loses nothing by being written again; what is no regular file is
+    // refused by the write below.
+    if (known && now.Exists && now != loaded->second.Stamp && !replaceChanged(path))
+        return;
+    SaveRecords(records, path, progress, writeKeys);
+    LoadedFiles()[path] = TLoadedFile{true, StampOf(path)};
 }
 
 } // namespace
 
+ECatalogueNotRead::ECatalogueNotRead(QStringList fullPaths)
+    : std::runtime_error([&fullPaths] {
+          QStringList lines;
+          for (const QString &path : fullPaths)
+              lines << QStringLiteral("%1 was not saved: it could not be read when the catalogue was loaded, "
+                                      "and saving would replace what it holds.")
+                           .arg(QDir::toNativeSeparators(path));
+          return lines.join(QLatin1Char('\n')).toStdString();
+      }()),
+      FFileNames(std::move(fullPaths))
+{
+}
+
+void ForgetCatalogueFiles(TCatalogue &catalogue, const QString &folder)
+{
+    for (const QString &path : {CorpsFile(folder), RewardsFile(folder)})
+        LoadedFiles()[path] = TLoadedFile{};
+    catalogue.Clear();
+}
+
 std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
 {
-    std::vector<std::string> corpsNames = LoadRecords(
-        catalogue.CorpsData, CorpsFile(folder), progress,
-        [](const TProfileFile &file, const std::string &s, TCorps &c) {
-            c.Level = file.ReadInteger(s, "Level", -1);
-            c.Cost = file.ReadInteger(s, "Cost", -1);
-            c.Reward1 = file.ReadText(s, "Reward1", "none");
-            c.Reward2 = file.ReadText(s, "Reward2", "none");
-            c.RewardType = file.ReadFlag(s, "RewardType", false);
-            c.Icon = file.ReadText(s, "Icon", "none");
-        });
-    LoadRecords(catalogue.RewardData, RewardsFile(folder), progress,
-                [](const TProfileFile &file, const std::string &s, TReward &r) {
-                    r.Cost = file.ReadInteger(s, "Cost", -1);
-                    r.Icon = file.ReadText(s, "Icon", "none");
-                });
-    return corpsNames;
+    const QString corps = CorpsFile(folder), rewards = RewardsFile(folder);
+    try {
+        ForgetCatalogueFiles(catalogue, folder);
+        std::vector<std::string> corpsNames = LoadRecords(
+            catalogue.CorpsData, corps, progress, [](const TProfileFile &file, const std::string &s, TCorps &c) {
+                c.Level = file.ReadInteger(s, "Level", -1);
+                c.Cost = file.ReadInteger(s, "Cost", -1);
+                c.Reward1 = file.ReadText(s, "Reward1", "none");
+                c.Reward2 = file.ReadText(s, "Reward2", "none");
+                c.RewardType = file.ReadFlag(s, "RewardType", false);
+                c.Icon = file.ReadText(s, "Icon", "none");
+            });
+        LoadRecords(catalogue.RewardData, rewards, progress,
+                    [](const TProfileFile &file, const std::string &s, TReward &r) {
+                        r.Cost = file.ReadInteger(s, "Cost", -1);
+                        r.Icon = file.ReadText(s, "Icon", "none");
+                    });
+        return corpsNames;
+    } catch (...) {
+        // What was not read whole is as good as not read: its array is emptied, and the file
+        // stays counted as not read (ForgetCatalogueFiles), whatever stopped the load.
+        if (!WasRead(corps))
+            catalogue.CorpsData.clear();
+        if (!WasRead(rewards))
+            catalogue.RewardData.clear();
+        throw;
+    }
+}
+
+void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress,
+                   const TReplaceChangedFile &replaceChanged)
+{
+    QStringList notRead;
+    SaveFile(catalogue.RewardData, RewardsFile(folder), progress, replaceChanged, notRead,
+             [](TProfileFile &file, const TReward &r) {
+                 WriteIniValue(file, r.Name, "Icon", r.Icon);
+                 WriteIniValue(file, r.Name, "Cost", r.Cost);
+             });
+    SaveFile(catalogue.CorpsData, CorpsFile(folder), progress, replaceChanged, notRead,
+             [](TProfileFile &file, const TCorps &c) {
+                 WriteIniValue(file, c.Name, "Level", c.Level);
+                 WriteIniValue(file, c.Name, "Icon", c.Icon);
+                 WriteIniValue(file, c.Name, "Cost", c.Cost);
+                 WriteIniValue(file, c.Name, "Reward1", c.Reward1);
+                 WriteIniValue(file, c.Name, "Reward2", c.Reward2);
+                 WriteIniValue(file, c.Name, "RewardType", c.RewardType);
+             });
+    if (!notRead.isEmpty())
+        throw ECatalogueNotRead(notRead);
 }
 
 void SaveCatalogue(const TCatalogue &catalogue, const QString &folder, TProgressSink &progress)
 {
-    SaveRecords(catalogue.RewardData, RewardsFile(folder), progress, [](TProfileFile &file, const TReward &r) {
-        WriteIniValue(file, r.Name, "Icon", r.Icon);
-        WriteIniValue(file, r.Name, "Cost", r.Cost);
-    });
-    SaveRecords(catalogue.CorpsData, CorpsFile(folder), progress, [](TProfileFile &file, const TCorps &c) {
-        WriteIniValue(file, c.Name, "Level", c.Level);
-        WriteIniValue(file, c.Name, "Icon", c.Icon);
-        WriteIniValue(file, c.Name, "Cost", c.Cost);
-        WriteIniValue(file, c.Name, "Reward1", c.Reward1);
-        WriteIniValue(file, c.Name, "Reward2", c.Reward2);
-        WriteIniValue(file, c.Name, "RewardType", c.RewardType);
-    });
+    SaveCatalogue(catalogue, folder, progress, [](const QString &) { return true; });
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -26,6 +27,15 @@ constexpr QSize ClientSize(440, 264);
 constexpr QPoint OpenPosition(421, 180);
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
+
+// Save's words about a catalogue file that the last Load could not read while the user has
+// records for it, and about one that has changed on disk since; %1 is its full path.
+const QString NotReadMessage = QStringLiteral(
+    "Файл %1 не удалось прочитать при загрузке каталога, и сохранение заменило бы всё, что в нём есть. "
+    "Этот файл не сохранён.");
+const QString ChangedOnDiskQuestion = QStringLiteral(
+    "Файл %1 изменён на диске после загрузки или последнего сохранения.\n"
+    "Заменить его? Изменения, сделанные в нём другой программой, будут потеряны.");
 
 // A radio button shows its caption verbatim: "&" in a reward name is no access key.
 void SetCaption(QAbstractButton *button, const QString &text)
@@ -336,6 +346,8 @@ void TfrmMain::ResetControls()
 
 void TfrmMain::FormCreate(QObject *)
 {
+    // Whatever stops this load before the catalogue is read, Save must not write the files.
+    ForgetCatalogueFiles(FCatalogue, FFolder);
     ResetControls();
     FIconCache.Reset();
 
@@ -489,7 +501,27 @@ void TfrmMain::mLoadClick(QObject *Sender)
 void TfrmMain::mSaveClick(QObject *)
 {
     // SaveCatalogue ends the progress (hiding the gauge) also when a write is refused.
-    SaveCatalogue(FCatalogue, FFolder, *this);
+    try {
+        SaveCatalogue(FCatalogue, FFolder, *this, [this](const QString &path) { return ReplaceChangedFile(path); });
+    } catch (const ECatalogueNotRead &e) {
+        QStringList lines;
+        for (const QString &path : e.FileNames())
+            lines << NotReadMessage.arg(QDir::toNativeSeparators(path));
+        TApplication::ShowError(lines.join(QStringLiteral("\n\n")));
+    }
+}
+
+// Asked before Save replaces a catalogue file that something else has changed; No is the
+// default, so that a hasty Enter loses nothing.
+bool TfrmMain::ReplaceChangedFile(const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    ChangedOnDiskQuestion.arg(QDir::toNativeSeparators(path)), QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TfrmMain::ShowEditor(QDialog *editor)

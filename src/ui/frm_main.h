@@ -5,7 +5,8 @@
 // icons, and checks the reward the crop prefers. The four input edits and the checked reward
 // are the inputs of Recalculate, which writes the two results after every change. The window
 // owns the icon store and the View marks that every list row reads when it is drawn; the editor
-// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back;
+// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
+// asking before it replaces a file that something else has changed since;
 // Load throws away every change and reads the files again. The gauge shows the progress of
 // both. Clicks and double-clicks on nine controls fill that control's template from the link
 // file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
@@ -153,6 +154,7 @@ private:
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
     void ShowEditor(QDialog *editor);
+    bool ReplaceChangedFile(const QString &path);
     void ConnectLinkTriggers();
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);

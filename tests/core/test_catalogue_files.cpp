@@ -1,12 +1,19 @@
 #include "storage/catalogue_files.h"
 
 #include "storage/profile_file.h"
+#include "storage/whole_file.h"
 #include "support/file_helpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -209,6 +216,253 @@ TEST_F(CatalogueFilesTest, SaveStoppedByABadNameLeavesFilesAndHidesTheGauge)
     EXPECT_EQ(FProgress.Log, "B2 S E");
     EXPECT_EQ(ReadBytes(Rewards()), "[Iron]\r\nCost=5\r\n");
     EXPECT_FALSE(QFile::exists(Corps()));
+}
+
+// ---- Loads that stop half way, files the load did not read, files changed on disk ----------
+
+// Two crops and two rewards, as the program writes them.
+TCatalogue Sample()
+{
+    TCatalogue c;
+    c.CorpsData = {Crop("Rose", 5, "rose", 300, "Iron", "Silk"), Crop("Oat", 2, "oat", 200, "Silk", "Iron", true)};
+    c.RewardData = {TReward{"Iron", 1000, "iron"}, TReward{"Silk", 500, "silk"}};
+    return c;
+}
+
+// What the user does between the load and the save: nothing, or a new crop and a new reward.
+void Edit(TCatalogue &c)
+{
+    c.CorpsData.push_back(Crop("Beet", 1, "beet", 50, "Tin", "Iron"));
+    c.RewardData.push_back(TReward{"Tin", 40, "tin"});
+}
+
+std::vector<std::string> SectionsOf(const QString &path) { return TProfileFile(path).ListSections(); }
+
+// Throws `Error` at the gauge's call number `At` (0-based, begins and steps counted; the ends
+// are called while the stack unwinds and must not throw).
+class TFailingProgress final : public TProgressSink {
+public:
+    TFailingProgress(int at, bool outOfMemory) : FAt(at), FOutOfMemory(outOfMemory) {}
+    void BeginProgress(std::int32_t) override { Call(); }
+    void StepProgress() override { Call(); }
+    void EndProgress() override {}
+
+private:
+    void Call()
+    {
+        if (FCalls++ != FAt)
+            return;
+        if (FOutOfMemory)
+            throw std::bad_alloc();
+        throw std::runtime_error("stopped");
+    }
+    int FAt, FCalls = 0;
+    bool FOutOfMemory;
+};
+
+// A load that something stops (memory running out, or any other error) leaves every file it
+// had not finished reading to itself: a save with no edits writes neither of them, and one
+// with edits saves the files that were read, names the others and leaves them as they were.
+// A load that gets to its end ends that.
+TEST_F(CatalogueFilesTest, ALoadStoppedHalfWayLeavesTheFilesItDidNotFinishAlone)
+{
+    struct Case {
+        const char *name;
+        int at;            // the gauge call that throws: crops B0 S1 S2, rewards B3 S4 S5
+        bool outOfMemory;
+        bool corpsRead;    // whether the crop file was read to its end first
+    };
+    const Case cases[] = {
+        {"memory runs out as the crops begin", 0, true, false},
+        {"an error at the second crop", 2, false, false},
+        {"memory runs out as the rewards begin", 3, true, true},
+        {"an error at the last reward", 5, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Corps());
+        QFile::remove(Rewards());
+        SaveCatalogue(Sample(), Folder(), FProgress);
+        const std::string corpsBefore = ReadBytes(Corps()), rewardsBefore = ReadBytes(Rewards());
+
+        TCatalogue catalogue;
+        TFailingProgress failing(c.at, c.outOfMemory);
+        if (c.outOfMemory)
+            EXPECT_THROW(LoadCatalogue(catalogue, Folder(), failing), std::bad_alloc);
+        else
+            EXPECT_THROW(LoadCatalogue(catalogue, Folder(), failing), std::runtime_error);
+        EXPECT_EQ(catalogue.CorpsData, c.corpsRead ? Sample().CorpsData : std::vector<TCorps>{});
+        EXPECT_TRUE(catalogue.RewardData.empty());
+
+        // Saved as it is: the file that was read is written as it was read, the others not at all.
+        SaveCatalogue(catalogue, Folder(), FProgress);
+        EXPECT_EQ(ReadBytes(Corps()), corpsBefore);
+        EXPECT_EQ(ReadBytes(Rewards()), rewardsBefore);
+
+        // Saved with edits: the reward file is named and kept; the crop file saved when it was read.
+        Edit(catalogue);
+        QStringList named;
+        try {
+            SaveCatalogue(catalogue, Folder(), FProgress);
+        } catch (const ECatalogueNotRead &e) {
+            named = e.FileNames();
+        }
+        QStringList expected = {QFileInfo(Rewards()).absoluteFilePath()};
+        if (!c.corpsRead)
+            expected << QFileInfo(Corps()).absoluteFilePath();
+        EXPECT_EQ(named, expected);
+        EXPECT_EQ(ReadBytes(Rewards()), rewardsBefore);
+        if (c.corpsRead)
+            EXPECT_EQ(SectionsOf(Corps()), (std::vector<std::string>{"Rose", "Oat", "Beet"}));
+        else
+            EXPECT_EQ(ReadBytes(Corps()), corpsBefore);
+
+        // A load to the end: every file is saved again.
+        LoadCatalogue(catalogue, Folder(), FProgress);
+        Edit(catalogue);
+        SaveCatalogue(catalogue, Folder(), FProgress);
+        EXPECT_EQ(SectionsOf(Rewards()), (std::vector<std::string>{"Iron", "Silk", "Tin"}));
+        EXPECT_EQ(SectionsOf(Corps()).back(), "Beet");
+    }
+}
+
+// A file the load could not read (here: one over the size bound, as a file held by another
+// program is on Windows) that can be read again by the time of the save. Every combination:
+// a file that was read is saved; one that was not is left alone while its records are
+// untouched, and named by the save when the user has added to them; the other file is saved
+// either way.
+TEST_F(CatalogueFilesTest, AFileNotReadAtLoadIsLeftAloneOrNamedAndTheOtherIsSaved)
+{
+    for (const bool corpsRead : {true, false})
+        for (const bool rewardsRead : {true, false})
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string("crop file ") + (corpsRead ? "read" : "not read") + ", reward file " +
+                             (rewardsRead ? "read" : "not read") + (edited ? ", edited" : ", not edited"));
+                QFile::remove(Corps());
+                QFile::remove(Rewards());
+                TCatalogue sample = Sample();
+                sample.CorpsData.back().Cost = 250; // what the files hold differs from Sample()
+                sample.RewardData.back().Cost = 550;
+                SaveCatalogue(sample, Folder(), FProgress);
+                const std::string corpsBefore = ReadBytes(Corps()), rewardsBefore = ReadBytes(Rewards());
+                const auto busy = [](const QString &path, bool on, qint64 size) {
+                    ASSERT_TRUE(QFile(path).resize(on ? static_cast<qint64>(MaxFileSize) + 1 : size));
+                };
+                if (!corpsRead)
+                    busy(Corps(), true, 0);
+                if (!rewardsRead)
+                    busy(Rewards(), true, 0);
+
+                TCatalogue catalogue;
+                LoadCatalogue(catalogue, Folder(), FProgress);
+                // The other program lets go.
+                if (!corpsRead)
+                    busy(Corps(), false, static_cast<qint64>(corpsBefore.size()));
+                if (!rewardsRead)
+                    busy(Rewards(), false, static_cast<qint64>(rewardsBefore.size()));
+                if (edited)
+                    Edit(catalogue);
+
+                QStringList named;
+                try {
+                    SaveCatalogue(catalogue, Folder(), FProgress);
+                } catch (const ECatalogueNotRead &e) {
+                    named = e.FileNames();
+                }
+                QStringList expected;
+                if (!rewardsRead && edited)
+                    expected << QFileInfo(Rewards()).absoluteFilePath();
+                if (!corpsRead && edited)
+                    expected << QFileInfo(Corps()).absoluteFilePath();
+                EXPECT_EQ(named, expected);
+
+                TCatalogue saved;
+                LoadCatalogue(saved, Folder(), FProgress);
+                if (corpsRead)
+                    EXPECT_EQ(saved.CorpsData, catalogue.CorpsData);
+                else
+                    EXPECT_EQ(ReadBytes(Corps()), corpsBefore);
+                if (rewardsRead)
+                    EXPECT_EQ(saved.RewardData, catalogue.RewardData);
+                else
+                    EXPECT_EQ(ReadBytes(Rewards()), rewardsBefore);
+            }
+}
+
+// What another program does to the files between the load and the save. A file that differs
+// from what the load read in size or time, or that has appeared, is replaced only when the
+// question says so; answered no, it stays as the other program left it and the other file is
+// saved; answered yes, it is saved, and the next save asks nothing.
+TEST_F(CatalogueFilesTest, AFileChangedOnDiskSinceTheLoadIsReplacedOnlyWhenTheAnswerSaysSo)
+{
+    enum TWhich { None, CorpsFile, RewardsFile };
+    struct Case {
+        const char *name;
+        bool rewardsAtLoad;
+        std::function<void(const QString &corps, const QString &rewards)> change; // the other program
+        TWhich asked;
+    };
+    const Case cases[] = {
+        {"a section added to the crop file", true,
+         [](const QString &corps, const QString &) { WriteBytes(corps, ReadBytes(corps) + "[Pea]\r\nCost=7\r\n"); },
+         CorpsFile},
+        {"the reward file rewritten with the same size, an hour later", true,
+         [](const QString &, const QString &rewards) {
+             std::string bytes = ReadBytes(rewards);
+             bytes.replace(bytes.find("Cost=1000"), 9, "Cost=1001");
+             WriteBytes(rewards, bytes);
+             QFile f(rewards);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+         },
+         RewardsFile},
+        {"the reward file made where there was none", false,
+         [](const QString &, const QString &rewards) { WriteBytes(rewards, "[Pea]\r\nCost=7\r\n"); }, RewardsFile},
+        {"the crop file deleted", true, [](const QString &corps, const QString &) { QFile::remove(corps); }, None},
+        {"the files read and left as they were", true,
+         [](const QString &corps, const QString &rewards) { ReadBytes(corps), ReadBytes(rewards); }, None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Corps());
+        QFile::remove(Rewards());
+        SaveCatalogue(Sample(), Folder(), FProgress);
+        if (!c.rewardsAtLoad)
+            QFile::remove(Rewards());
+        TCatalogue catalogue;
+        LoadCatalogue(catalogue, Folder(), FProgress);
+        c.change(Corps(), Rewards());
+        const std::string corpsChanged = ReadBytes(Corps()), rewardsChanged = ReadBytes(Rewards());
+        Edit(catalogue);
+
+        const QString askedPath = c.asked == CorpsFile     ? QFileInfo(Corps()).absoluteFilePath()
+                                  : c.asked == RewardsFile ? QFileInfo(Rewards()).absoluteFilePath()
+                                                           : QString();
+        for (const bool answer : {false, false, true}) {
+            QStringList questions;
+            SaveCatalogue(catalogue, Folder(), FProgress, [&](const QString &path) {
+                questions << path;
+                return answer;
+            });
+            EXPECT_EQ(questions, askedPath.isEmpty() ? QStringList() : QStringList{askedPath}) << "answer " << answer;
+            const TProfileFile corps(Corps()), rewards(Rewards());
+            if (c.asked == CorpsFile && !answer)
+                EXPECT_EQ(ReadBytes(Corps()), corpsChanged);
+            else
+                EXPECT_EQ(corps.ListSections(), (std::vector<std::string>{"Rose", "Oat", "Beet"}));
+            if (c.asked == RewardsFile && !answer)
+                EXPECT_EQ(ReadBytes(Rewards()), rewardsChanged);
+            else
+                EXPECT_EQ(rewards.ReadInteger("Tin", "Cost", -1), 40);
+        }
+        // What the save wrote is what the next one compares with.
+        QStringList questions;
+        SaveCatalogue(catalogue, Folder(), FProgress, [&](const QString &path) {
+            questions << path;
+            return false;
+        });
+        EXPECT_TRUE(questions.isEmpty());
+    }
 }
 
 } // namespace

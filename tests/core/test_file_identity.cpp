@@ -46,8 +46,8 @@ protected:
 // ---- Bounds and refusals that hold on every platform -----------------------------------------
 
 // A folder where a catalogue file should be, and a file over the bound: loaded as missing, and
-// the save stops at that file with "Unable to write to <its full path>", leaving it as it was
-// and the reward file, written first, as edited.
+// the save, with crops added since, names that file as not read at load, leaving it as it was
+// and the reward file as edited.
 TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
 {
     for (const bool folder : {true, false}) {
@@ -68,8 +68,8 @@ TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
         try {
             SaveCatalogue(Edited(), dir.path(), quiet);
             ADD_FAILURE() << "no error";
-        } catch (const EIniFileException &e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to write to " + QDir::toNativeSeparators(corps).toStdString());
+        } catch (const ECatalogueNotRead &e) {
+            EXPECT_EQ(e.FileNames(), QStringList{QFileInfo(corps).absoluteFilePath()});
         }
         EXPECT_EQ(QFileInfo(corps).isDir(), folder);
         if (!folder) {
@@ -84,7 +84,8 @@ TEST_F(FileIdentityTest, AFolderOrAFileOverTheBoundIsNeitherReadNorWritten)
 }
 
 // A file the load could not read stays refused by the save though it could be read by then:
-// the catalogue in memory was made without it. A load that reads it ends that.
+// the catalogue in memory was made without it, and the user has added a crop. A load that reads
+// it ends that.
 TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
 {
     WriteBytes(Corps(), CorpsBefore);
@@ -98,8 +99,8 @@ TEST_F(FileIdentityTest, AFileNotReadAtLoadIsNotReplacedOnceReadable)
     try {
         SaveCatalogue(loaded, Folder(), quiet);
         ADD_FAILURE() << "no error";
-    } catch (const EIniFileException &e) {
-        EXPECT_EQ(e.FileName(), QFileInfo(Corps()).absoluteFilePath());
+    } catch (const ECatalogueNotRead &e) {
+        EXPECT_EQ(e.FileNames(), QStringList{QFileInfo(Corps()).absoluteFilePath()});
     }
     EXPECT_EQ(ReadBytes(Corps()), CorpsBefore);
 

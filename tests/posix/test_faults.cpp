@@ -233,8 +233,8 @@ TEST(RefusedSaves, AreReportedLoseNothingAndASecondSaveSucceeds)
 // ---- Files that are not read at start-up -----------------------------------------------------
 
 // All three files are FIFOs. What the user sees: the window at once, with an empty crop list and
-// no box, as if the files were missing; Save then says "Unable to write to <rewards.cfg>" and
-// leaves the FIFOs as they are. Should a FIFO ever be opened for reading, a writer at its other
+// no box, as if the files were missing; Save, with a reward added, then says that rewards.cfg
+// could not be read when the catalogue was loaded, and leaves the FIFOs as they are. Should a FIFO ever be opened for reading, a writer at its other
 // end (tried every 20 ms) ends the wait and says so, so that the test fails instead of hanging.
 class FilesNotRead : public TUiFixture {};
 
@@ -274,8 +274,10 @@ TEST_F(FilesNotRead, FifosNeitherHoldTheStartUpNorAreWritten)
 
     Catalogue.RewardData.push_back(TReward{"Iron", 1000, "iron"});
     Choose(w.mSave);
-    EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral("Unable to write to ") +
-                                           QDir::toNativeSeparators(PathOf(QStringLiteral("rewards.cfg")))});
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Файл ") + QDir::toNativeSeparators(PathOf(QStringLiteral("rewards.cfg"))) +
+                                     QStringLiteral(" не удалось прочитать")))
+        << Errors[0].toStdString();
     for (const QString &name : names) {
         struct stat st {};
         EXPECT_EQ(lstat(QFile::encodeName(PathOf(name)).constData(), &st), 0);

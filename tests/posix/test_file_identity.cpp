@@ -206,8 +206,9 @@ struct TUnreadCase {
 };
 
 // What the user sees in every case: the program starts at once with an empty crop list, as if
-// corps.cfg were missing; Save writes the reward file and then stops with "Unable to write to
-// <full path of corps.cfg>", and corps.cfg, and whatever it leads to, is as it was.
+// corps.cfg were missing; Save, with crops added since, writes the reward file and then says that
+// corps.cfg could not be read when the catalogue was loaded, and corps.cfg, and whatever it
+// leads to, is as it was.
 const TUnreadCase UnreadCases[] = {
     {"write-only file", TUnread::WriteOnly, TChildUser::Unprivileged},
     {"file larger than the bound", TUnread::TooLarge, TChildUser::Same},
@@ -290,7 +291,6 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
         const TSnapshot before = SnapshotOf(corps);
         const QStringList namesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
-        const std::string expected = "Unable to write to " + QDir::toNativeSeparators(corps).toStdString();
         const TCatalogue edited = Edited();
         const int code = RunInChild(
             [&] {
@@ -307,13 +307,13 @@ TEST_F(FileIdentityTest, FilesNotReadAreNeverWritten)
                     return 4;
                 try {
                     SaveCatalogue(edited, folder, quiet);
-                } catch (const EIniFileException &e) {
-                    return e.what() == expected ? 0 : 1;
+                } catch (const ECatalogueNotRead &e) {
+                    return e.FileNames() == QStringList{QFileInfo(corps).absoluteFilePath()} ? 0 : 1;
                 }
                 return 2;
             },
             user);
-        EXPECT_EQ(code, 0) << "1: other message, 2: no error, 4: the file was read, 103: another error, "
+        EXPECT_EQ(code, 0) << "1: other files named, 2: no error, 4: the file was read, 103: another error, "
                               "142: the read blocked";
         EXPECT_TRUE(SnapshotOf(corps) == before) << "corps.cfg changed";
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), namesBefore);

@@ -3,7 +3,8 @@
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
 // modal dialog that the test did not expect fails the test and is closed at once. The main
 // window may come with the program's real editors, shown from its menu (OpenWithEditors,
-// InEditor), whose name prompts a test answers as a user types (AnswerPrompt).
+// InEditor), whose name prompts a test answers as a user types (AnswerPrompt). A question box
+// that a test expects is answered by a click on one of its buttons (AnswerQuestion).
 
 #include "model/catalogue.h"
 #include "ui/application.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TUiFixture : public ::testing::Test {
@@ -144,6 +147,14 @@ protected:
     // The next name prompt is answered: `typed` over the preset text, then Enter.
     void AnswerPrompt(const QString &typed) { FPromptAnswer = typed; }
 
+    // The next question box is answered by a click on `button`; its text goes to Questions.
+    // `look`, when given, sees the box first.
+    void AnswerQuestion(QMessageBox::StandardButton button, std::function<void(QMessageBox &)> look = {})
+    {
+        FQuestionAnswer = button;
+        FQuestionLook = std::move(look);
+    }
+
     // A user's click on a row of a list.
     static void ClickRow(TListBox *list, int row)
     {
@@ -182,6 +193,7 @@ protected:
     std::unique_ptr<TfrmCorps> CorpsEditor;
     std::unique_ptr<TfrmRewards> RewardsEditor;
     std::vector<QString> Errors;
+    std::vector<QString> Questions;
 
 private:
     void CloseUnexpectedModal()
@@ -198,6 +210,18 @@ private:
             QTest::keyClick(edit, Qt::Key_Return);
             return;
         }
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && FQuestionAnswer) {
+            QAbstractButton *button = box->button(*FQuestionAnswer);
+            FQuestionAnswer.reset();
+            Questions.push_back(box->text());
+            if (FQuestionLook)
+                std::exchange(FQuestionLook, {})(*box);
+            if (button) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                return;
+            }
+            ADD_FAILURE() << "the question box has no such button";
+        }
         ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " \""
                       << modal->windowTitle().toStdString() << "\"";
         if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -210,4 +234,6 @@ private:
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
     std::optional<QString> FPromptAnswer;
+    std::optional<QMessageBox::StandardButton> FQuestionAnswer;
+    std::function<void(QMessageBox &)> FQuestionLook;
 };

@@ -10,6 +10,7 @@
 #include "model/cp1251.h"
 #include "model/link_template.h"
 #include "render/fonts.h"
+#include "storage/profile_file.h"
 #include "ui/clipboard.h"
 #include "ui/frm_corps.h"
 #include "ui/frm_rewards.h"
@@ -153,6 +154,43 @@ TEST_F(WindowsSave, ARefusedFileShowsTheErrorWithBackslashesAndLosesNothing)
         Window.reset();
         Catalogue = TCatalogue();
     }
+}
+
+// rewards.cfg held without sharing while the program starts (a backup or a virus scan), let go
+// afterwards. What the user sees: the crops without their rewards, and no box. Save with a crop
+// added saves the crop file and leaves rewards.cfg as it was, without a word; with a reward
+// added too, Save still saves the crop file and then says that rewards.cfg could not be read
+// when the catalogue was loaded. Load reads both files.
+TEST_F(WindowsSave, AFileHeldAtStartUpIsKeptAndTheOtherFileIsSaved)
+{
+    std::optional<THeldFile> held(std::in_place, PathOf(QStringLiteral("rewards.cfg")));
+    ASSERT_TRUE(held->Held());
+    TfrmMain &w = Open();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(w.CorpsList->count(), 1);
+    EXPECT_TRUE(Catalogue.RewardData.empty());
+    held.reset();
+
+    Catalogue.AppendCorps("Beet");
+    Choose(w.mSave);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(TProfileFile(PathOf(QStringLiteral("corps.cfg"))).ListSections(), (std::vector<std::string>{"Rose", "Beet"}));
+    EXPECT_EQ(ReadFile(QStringLiteral("rewards.cfg")).toStdString(), RewardsFile);
+
+    Catalogue.AppendReward("Tin");
+    Catalogue.AppendCorps("Kale");
+    Choose(w.mSave);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Файл ") +
+                                     QDir::toNativeSeparators(PathOf(QStringLiteral("rewards.cfg"))) +
+                                     QStringLiteral(" не удалось прочитать при загрузке каталога")))
+        << Errors[0].toStdString();
+    EXPECT_EQ(ReadFile(QStringLiteral("rewards.cfg")).toStdString(), RewardsFile);
+    EXPECT_EQ(TProfileFile(PathOf(QStringLiteral("corps.cfg"))).ListSections().back(), "Kale");
+
+    Choose(w.mLoad);
+    EXPECT_EQ(Catalogue.RewardData.size(), 2u);
+    EXPECT_EQ(Catalogue.CorpsData.size(), 3u);
 }
 
 // ---- The clipboard as other programs read it ----------------------------------------------

@@ -5,6 +5,7 @@
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
+#include "model/link_template.h"
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
 #include "storage/whole_file.h"
@@ -111,18 +112,24 @@ protected:
 
 // ---- Memory that runs out while the catalogue loads ------------------------------------------
 
-// The sample crops with 8 MB of comment lines after them; memory runs out as the file is read
-// at start-up. What the user sees: "Out of memory." over an empty list. Save, whether memory is
-// still short or has come back, writes nothing while nothing has been added, and says that
-// corps.cfg could not be read once a crop has been added; the files stay as they were. Load,
-// once memory has come back, reads them and Save works again.
-TEST_F(CatalogueOnDisk, MemoryRunningOutAtStartUpLeavesBothFilesToThemselves)
+// A file of 8 MB read at start-up, and memory runs out as it is read: the crop file (the sample
+// crops with comment lines after them), or the link file, read before the catalogue. What the
+// user sees: "Out of memory." over an empty list. Save, whether memory is still short or has
+// come back, writes nothing while no crop has been added, and once one has, says that corps.cfg
+// could not be read; both catalogue files stay as they were. Load, once memory has come back,
+// reads them, and Save works again.
+class OutOfMemoryAtStartUp : public CatalogueOnDisk, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(OutOfMemoryAtStartUp, LeavesBothCatalogueFilesToThemselves)
 {
-    std::string big = CorpsBytes.toStdString();
+    const bool corpsIsLarge = std::string(GetParam()) == "corps_file";
+    const QString large = corpsIsLarge ? QStringLiteral("corps.cfg") : LinkFileName(QCoreApplication::applicationFilePath());
+    std::string bytes = corpsIsLarge ? CorpsBytes.toStdString() : "[Links]\r\n";
     const std::string comment = "; " + std::string(98, '.') + "\r\n";
-    while (big.size() < (8u << 20))
-        big += comment;
-    WriteFile(QStringLiteral("corps.cfg"), big);
+    while (bytes.size() < (8u << 20))
+        bytes += comment;
+    WriteFile(large, bytes);
+    const QByteArray corpsBefore = ReadFile(QStringLiteral("corps.cfg"));
 
     FailAllocationsFrom = 4u << 20;
     OpenWithEditors();
@@ -138,7 +145,7 @@ TEST_F(CatalogueOnDisk, MemoryRunningOutAtStartUpLeavesBothFilesToThemselves)
         Choose(w.mSave);
         FailAllocationsFrom = 0;
         EXPECT_TRUE(Errors.empty()) << Errors.front().toStdString();
-        EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")).size(), static_cast<qsizetype>(big.size()));
+        EXPECT_TRUE(ReadFile(QStringLiteral("corps.cfg")) == corpsBefore) << "corps.cfg changed";
         EXPECT_EQ(ReadFile(QStringLiteral("rewards.cfg")), RewardsBytes);
     }
 
@@ -146,7 +153,7 @@ TEST_F(CatalogueOnDisk, MemoryRunningOutAtStartUpLeavesBothFilesToThemselves)
     ASSERT_EQ(w.CorpsList->count(), 1);
     Choose(w.mSave);
     EXPECT_EQ(Errors, std::vector<QString>{NotReadMessage("corps.cfg")});
-    EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")).toStdString(), big);
+    EXPECT_TRUE(ReadFile(QStringLiteral("corps.cfg")) == corpsBefore) << "corps.cfg changed";
     EXPECT_EQ(ReadFile(QStringLiteral("rewards.cfg")), RewardsBytes);
     EXPECT_FALSE(w.Gauge->isVisible());
 
@@ -158,6 +165,9 @@ TEST_F(CatalogueOnDisk, MemoryRunningOutAtStartUpLeavesBothFilesToThemselves)
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(OnDisk().CorpsData.size(), 14u);
 }
+
+INSTANTIATE_TEST_SUITE_P(LargeFile, OutOfMemoryAtStartUp, ::testing::Values("corps_file", "link_file"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // ---- A file that cannot be read at start-up --------------------------------------------------
 

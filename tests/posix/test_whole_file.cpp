@@ -147,9 +147,10 @@ public:
     explicit TSmallExt2(qint64 size)
     {
         const QString image = FDir.filePath("disk.img"), mountPoint = FDir.filePath("mnt");
-        if (!QDir(FDir.path()).mkdir("mnt") || !QFile(image).open(QIODevice::WriteOnly) ||
-            !QFile(image).resize(size))
+        QFile file(image);
+        if (!QDir(FDir.path()).mkdir("mnt") || !file.open(QIODevice::WriteOnly) || !file.resize(size))
             return;
+        file.close();
         if (QProcess::execute("mkfs.ext2", {"-q", "-F", "-b", "4096", image}) != 0)
             return;
         if (QProcess::execute("mount", {"-o", "loop", image, mountPoint}) != 0)

@@ -11,10 +11,15 @@
 // its mode and its extended attributes (ACLs among them). Otherwise (more than one hard link,
 // an owner that cannot be restored, a folder that takes no new files or no rename while the
 // file itself may be written) the file is written in place: room for the new content is
-// claimed first, then the whole content is written over the old, cut to its length and
-// synced. A crash in the middle of an in-place write can leave the file partly new. Anything
-// that is not a regular file, or a link that leads to none, is never written. On Windows a
-// file is replaced as Qt's QSaveFile replaces it.
+// claimed first (reserved, or written past the old end and cut off again when that fails),
+// then the whole content is written over the old, cut to its length and synced; a write that
+// fails puts the old bytes back. A crash in the middle of an in-place write can leave the file
+// partly new. Anything that is not a regular file, or a link that leads to none, is never
+// written. A temporary file is named ".<name>.sowtally-save-<8 digits>"; one that a killed save
+// left is removed by the next write of the same file. A write past the process's file-size
+// limit fails like a write to a full disk (SIGXFSZ is ignored from start-up on).
+//
+// On Windows a file is replaced as Qt's QSaveFile replaces it.
 
 #include <QString>
 
@@ -40,5 +45,5 @@ TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t m
 
 // Makes `content` the whole content of the file at `path`, creating it when missing. False
 // when that fails or is refused (a file that is not regular, or may not be written); the file
-// is then as it was, but where an in-place write failed part way.
+// is then as it was, unless putting the old bytes back after a failed in-place write failed too.
 bool WriteWholeFile(const QString &path, std::string_view content);

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,11 +52,41 @@ private:
     int FFd;
 };
 
-bool WriteAll(int fd, std::string_view content)
+// A write past the process's file-size limit (ulimit -f) raises SIGXFSZ, which would end the
+// program and lose its unsaved edits. Ignored from start-up on, the write fails with EFBIG
+// instead, and the save reports it as it reports a full disk.
+[[maybe_unused]] const bool FileSizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
+
+// Writes `bytes` to the file open as `fd` from offset `at`. `written`, when given, is how many
+// of them were written, also when the write failed part way.
+bool WriteAt(int fd, std::string_view bytes, std::size_t at, std::size_t *written = nullptr)
 {
     std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (written)
+        *written = done;
+    return ok;
+}
+
+// Reads `bytes.size()` bytes of the file open as `fd` from its start. False when it has fewer.
+bool ReadFromStart(int fd, std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -66,6 +101,69 @@ std::string FolderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The name of the file a path names, without its folder.
+std::string_view NameOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// ---- Temporary files ----------------------------------------------------------------------------
+//
+// A save writes the new content to ".<name>.sowtally-save-<8 digits>" beside the file: hidden,
+// marked as this program's and of no file type, so that it is not taken for a file of the
+// user's. The save holds a lock on it while it lives; one that no save holds was left by a save
+// that was killed, and the next write of the same file removes it.
+
+constexpr std::string_view TempMark = ".sowtally-save-";
+constexpr std::size_t TempDigits = 8;
+
+std::string TempNameOf(const std::string &target, std::uint32_t number)
+{
+    char digits[TempDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08u", static_cast<unsigned>(number % 100000000u));
+    return FolderOf(target) + "/." + std::string(NameOf(target)) + std::string(TempMark) + digits;
+}
+
+// True when `entry` is named as a temporary file of the file called `name`.
+bool IsTempNameOf(std::string_view entry, std::string_view name)
+{
+    const std::size_t prefix = 1 + name.size() + TempMark.size();
+    if (entry.size() != prefix + TempDigits || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), TempMark.size()) != TempMark)
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes what killed saves of `target` left in its folder: regular files with a single link,
+// named as its temporary files are, that no save holds locked. Nothing else is opened or
+// removed, and no link is followed.
+void RemoveLeftoversOf(const std::string &target)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(FolderOf(target).c_str()), ::closedir);
+    if (!folder)
+        return;
+    const std::string_view name = NameOf(target);
+    std::vector<std::string> found;
+    while (const dirent *entry = ::readdir(folder.get()))
+        if (IsTempNameOf(entry->d_name, name))
+            found.emplace_back(entry->d_name);
+    const int at = ::dirfd(folder.get());
+    for (const std::string &entry : found) {
+        struct stat st {};
+        if (::fstatat(at, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            continue;
+        const TFd fd(::openat(at, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0 || opened.st_dev != st.st_dev ||
+            opened.st_ino != st.st_ino || opened.st_nlink != 1)
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(at, entry.c_str(), 0);
+    }
 }
 
 // ---- What only Linux has ---------------------------------------------------------------------
@@ -100,7 +198,7 @@ bool CopyAttributes(const std::string &from, int fd)
 }
 
 // Claims the disk blocks for the first `size` bytes of the file open as `fd`, without changing
-// its length.
+// its length. Unsupported on file systems without fallocate() (ext2, for one).
 TReserve ReserveSpace(int fd, off_t size)
 {
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
@@ -129,7 +227,7 @@ TReplace ReplaceAtomically(const std::string &target, const struct stat *old, st
     std::string temp;
     TFd fd;
     for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-        temp = target + '.' + std::to_string(QRandomGenerator::global()->bounded(100000000u));
+        temp = TempNameOf(target, QRandomGenerator::global()->generate());
         // A new file takes its mode from the process's umask; a replacement gets the old mode below.
         fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, old ? 0600 : 0666));
         if (!fd.Valid() && errno != EEXIST)
@@ -137,6 +235,12 @@ TReplace ReplaceAtomically(const std::string &target, const struct stat *old, st
     }
     if (!fd.Valid())
         return old && (errno == EACCES || errno == EPERM) ? TReplace::KeepsNot : TReplace::Failed;
+    // The lock that tells a save in progress from a killed one's leftover, held through a
+    // descriptor of its own until the rename is done. Without locks (some network file systems)
+    // no temporary file is ever taken for a leftover.
+    const TFd lock(::dup(fd.Get()));
+    if (lock.Valid())
+        ::flock(lock.Get(), LOCK_EX | LOCK_NB);
 
     const auto discard = [&](TReplace result) {
         fd.Close();
@@ -153,7 +257,7 @@ TReplace ReplaceAtomically(const std::string &target, const struct stat *old, st
         if (::fchmod(fd.Get(), old->st_mode & 07777) != 0 || !CopyAttributes(target, fd.Get()))
             return discard(TReplace::KeepsNot);
     }
-    if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0 || !fd.Close())
+    if (!WriteAt(fd.Get(), content, 0) || ::fsync(fd.Get()) != 0 || !fd.Close())
         return discard(TReplace::Failed);
     // The file may have changed since it was looked at (another name made for it, say).
     if (old) {
@@ -174,26 +278,46 @@ TReplace ReplaceAtomically(const std::string &target, const struct stat *old, st
     return TReplace::Done;
 }
 
-// Writes `content` over the regular file `target`, cuts it to that length and syncs it.
+// Writes `content` over the regular file `target`, cuts it to that length and syncs it. Room
+// for a longer content is claimed before the old content is touched: with fallocate() where the
+// file system has it, and in any case by writing the new tail past the old end first, which is
+// cut off again when that fails. When a write over the old content fails after that, the old
+// bytes are written back. False, with the file as it was, also for a file over MaxFileSize.
 bool WriteInPlace(const std::string &target, std::string_view content)
 {
     // O_NONBLOCK: should a FIFO have taken the file's place, the open does not wait for a reader.
-    TFd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    TFd fd(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > MaxFileSize)
         return false;
-    // Room for the new content first, so that a full disk or a size limit is met before the
-    // old content is touched.
-    if (static_cast<off_t>(content.size()) > st.st_size) {
+    const std::size_t oldSize = static_cast<std::size_t>(st.st_size);
+    std::string old(oldSize, '\0');
+    if (!ReadFromStart(fd.Get(), old))
+        return false;
+
+    if (content.size() > oldSize) {
         rlimit limit{};
         if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
             content.size() > limit.rlim_cur)
             return false;
-        if (ReserveSpace(fd.Get(), static_cast<off_t>(content.size())) == TReserve::Failed)
+        if (ReserveSpace(fd.Get(), static_cast<off_t>(content.size())) == TReserve::Failed ||
+            !WriteAt(fd.Get(), content.substr(oldSize), oldSize)) {
+            ::ftruncate(fd.Get(), static_cast<off_t>(oldSize));
             return false;
+        }
     }
-    return WriteAll(fd.Get(), content) && ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0 &&
-           ::fsync(fd.Get()) == 0 && fd.Close();
+    // Only blocks the file has are written from here on, and written back on failure.
+    const std::size_t head = std::min(oldSize, content.size());
+    std::size_t written = 0;
+    if (!WriteAt(fd.Get(), content.substr(0, head), 0, &written) ||
+        ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.Get()) != 0) {
+        WriteAt(fd.Get(), std::string_view(old).substr(0, written), 0);
+        ::ftruncate(fd.Get(), static_cast<off_t>(oldSize));
+        ::fsync(fd.Get());
+        return false;
+    }
+    return fd.Close();
 }
 
 } // namespace
@@ -251,8 +375,12 @@ bool WriteWholeFile(const QString &path, std::string_view content)
     const QByteArray name = QFile::encodeName(path);
     std::string target(name.constData(), static_cast<std::size_t>(name.size()));
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0)
-        return errno == ENOENT && ReplaceAtomically(target, nullptr, content) == TReplace::Done;
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        RemoveLeftoversOf(target);
+        return ReplaceAtomically(target, nullptr, content) == TReplace::Done;
+    }
     if (S_ISLNK(st.st_mode)) {
         // The file a link leads to is written, not the link; a link that leads nowhere is left alone.
         char *real = ::realpath(target.c_str(), nullptr);
@@ -266,6 +394,7 @@ bool WriteWholeFile(const QString &path, std::string_view content)
     // A file that may not be written stays as it is, although its folder would take a new one.
     if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
         return false;
+    RemoveLeftoversOf(target);
     if (st.st_nlink == 1) {
         const TReplace replaced = ReplaceAtomically(target, &st, content);
         if (replaced != TReplace::KeepsNot)

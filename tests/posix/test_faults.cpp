@@ -110,7 +110,6 @@ void Break(TSaveFault fault, const QString &folder)
         ASSERT_TRUE(QDir(folder).removeRecursively());
         break;
     case TSaveFault::DiskFull:
-        signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of killing us
         SetFileSizeLimit(DiskSpace);
         break;
     }

@@ -109,12 +109,19 @@ TEST(InterruptedSave, AKilledSaveLeavesEachFileOldOrNewNeverAMix)
         EXPECT_EQ(loaded.CorpsData, (corpsNow == corpsFirst ? first : second).CorpsData);
         EXPECT_EQ(loaded.RewardData, (rewardsNow == rewardsFirst ? first : second).RewardData);
 
-        // A temporary file of the killed save may stay behind, but never under a catalogue name.
+        // A temporary file of the killed save may stay behind, but never under a catalogue name,
+        // and only until the next save of its file: one for each file at most.
         const QStringList stray = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         strayFiles = static_cast<int>(stray.size()) - 2;
         for (const QString &name : stray)
             EXPECT_TRUE(name == "corps.cfg" || name == "rewards.cfg" || !name.endsWith(".cfg")) << name.toStdString();
+        EXPECT_LE(strayFiles, 2) << "kill " << kill << ": " << stray.join(" ").toStdString();
     }
+    // A save that writes both files (a third catalogue) removes whatever the last kill left.
+    SaveCatalogue(LargeCatalogue(3), folder, quiet);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("corps.cfg"), QStringLiteral("rewards.cfg")}))
+        << "a save left what killed saves had left";
     // The kills must have fallen while saves were replacing the files, not only before the first.
     EXPECT_GT(corpsChanged, 0);
     std::cout << "[ figures  ] " << kills << " kills, one save " << saveMicroseconds << " us, corps.cfg changed "

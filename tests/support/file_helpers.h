@@ -47,8 +47,8 @@ enum class TChildUser { Same, Unprivileged };
 // Runs `body` in a forked child and returns its exit code (or 128 + signal). With
 // TChildUser::Unprivileged a child of root gives up root first (to user and group 65534, with
 // no other groups), so that file permissions apply to it. `fileSizeLimit`, when not 0, caps the size of any
-// file the child writes, as a full disk would; the child ignores SIGXFSZ so that the write
-// fails instead of killing it.
+// file the child writes, as a full disk would (the file layer ignores SIGXFSZ, so that the write
+// fails instead of killing the child).
 inline int RunInChild(const std::function<int()> &body, TChildUser user, rlim_t fileSizeLimit = 0)
 {
     const pid_t pid = fork();
@@ -57,7 +57,6 @@ inline int RunInChild(const std::function<int()> &body, TChildUser user, rlim_t 
             (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
         if (fileSizeLimit != 0) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(101);

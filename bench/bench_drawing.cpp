@@ -11,8 +11,11 @@
 // (which does not compress), with compressed text chunks that would inflate to gigabytes
 // filling the file up to the 1 MiB bound. Reported: the time of its first request (read,
 // chunk check, decode, conversion), the peak memory that request takes, the bytes the cache
-// keeps for it, and a list of 11 rows that all show such icons. Last, the lookup of names
-// that have no file in a folder of 20,000 icons.
+// keeps for it, and a list of 11 rows that all show such icons. Then a file of under 1 MiB
+// whose one pixel hides a gigabyte of compressed zeros: what the store takes to refuse it, and
+// what Qt's decoder alone takes when handed it. Then the crop list paged through from top to
+// bottom with 4,095 crops that each have their own 256 x 256 icon: the peak memory and the
+// time per page. Last, the lookup of names that have no file in a folder of 20,000 icons.
 
 #include "model/catalogue.h"
 #include "render/fonts.h"
@@ -29,7 +32,10 @@
 #include <QTemporaryDir>
 
 #include <QFile>
+#include <QImageReader>
 #include <QRandomGenerator>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -212,6 +218,140 @@ void WorstIcons(const TViewSettings &view, const QFont &font)
                 Median(lists), Median(lists) / 160.0);
 }
 
+// A 1 x 1 RGB file whose image data, a filter byte and three colour bytes, go on with zeros to
+// `inflated` bytes in all, compressed as tightly as zlib can (about 1 KB per MB).
+QByteArray BombIcon(std::uint64_t inflated)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray compressed;
+    std::vector<Bytef> out(1 << 16);
+    const auto pump = [&](const char *data, std::uint64_t size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, flush);
+            compressed.append(reinterpret_cast<const char *>(out.data()),
+                              static_cast<qsizetype>(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    pump("\0\xFF\0\0", 4, Z_NO_FLUSH);
+    for (std::uint64_t left = inflated - 4; left > 0;) {
+        const std::uint64_t part = std::min<std::uint64_t>(left, zeros.size());
+        pump(zeros.constData(), part, Z_NO_FLUSH);
+        left -= part;
+    }
+    pump(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+
+    QByteArray header(13, '\0');
+    header[3] = 1; // width 1
+    header[7] = 1; // height 1
+    header[8] = 8; // bits per sample
+    header[9] = 2; // red, green, blue
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", compressed) +
+           Chunk("IEND", QByteArray());
+}
+
+void BombIcons()
+{
+    constexpr std::uint64_t kInflated = 1000000000;
+    const QByteArray png = BombIcon(kInflated);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/icons/corps");
+    QFile f(dir.path() + "/icons/corps/bomb.png");
+    f.open(QIODevice::WriteOnly);
+    f.write(png);
+    f.close();
+
+    std::vector<double> store;
+    bool refused = true;
+    for (int run = 0; run < 9; ++run) {
+        TIconStore icons(dir.path());
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            icons.GetIcon("bomb");
+            refused = false;
+        } catch (const EImageError &) {
+        }
+        store.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    // What the store did before it measured the data: the kept chunks (here all of them)
+    // handed to Qt's decoder, with the same allocation limit.
+    QByteArray bytes = png;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(TIconStore::kDecodeAllocationLimitMB);
+    QElapsedTimer timer;
+    timer.start();
+    const bool decoded = !reader.read().isNull();
+    const double decoder = timer.nsecsElapsed() / 1e6;
+
+    std::printf("bomb icon\t1 x 1 pixels, %lld-byte file whose image data inflate to %llu MB\t\t\n",
+                static_cast<long long>(png.size()), static_cast<unsigned long long>(kInflated / 1000000));
+    std::printf("bomb icon, first request\tmedian %.2f ms, %s\t\t\n", Median(store),
+                refused ? "refused as damaged" : "NOT REFUSED");
+    std::printf("bomb icon, Qt's decoder alone (what the first request cost before)\t%.0f ms, %s\t\t\n", decoder,
+                decoded ? "decoded" : "failed");
+}
+
+// The main window's crop list paged through from the first row to the last, a page of 11 rows
+// at a time, with 4,095 crops that each have their own 256 x 256 icon file (one picture under
+// 4,095 names: the store decodes and keeps each name on its own). Each page decodes its 11 icons.
+void PagingThroughManyIcons(const TViewSettings &view, const QFont &font)
+{
+    constexpr int kCrops = 4095;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/icons/corps");
+    QImage picture(TIconStore::kMaxIconSide, TIconStore::kMaxIconSide, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y, (x + y) / 2));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    TCatalogue catalogue;
+    for (int i = 0; i < kCrops; ++i) {
+        const std::string name = "crop" + std::to_string(i);
+        QFile f(dir.path() + "/icons/corps/" + QString::fromStdString(name) + ".png");
+        f.open(QIODevice::WriteOnly);
+        f.write(png);
+        catalogue.CorpsData.push_back({3, "Crop " + std::to_string(i), 1000 + i, "", "", false, name});
+    }
+
+    TIconStore icons(dir.path());
+    QImage canvas(kWidth, kRows * kRowHeight, QImage::Format_RGB32);
+    const long before = StatusKiB("VmRSS:");
+    ResetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    int pages = 0;
+    for (int top = 0; top < kCrops; top += kRows, ++pages) {
+        QPainter p(&canvas);
+        p.setFont(font);
+        p.setBrush(Qt::white);
+        for (int i = top; i < std::min(top + kRows, kCrops); ++i) {
+            const TRowArguments a = RowArguments(TRowKind::MainCorps, catalogue.CorpsData[i].Name, catalogue);
+            DrawListItem(p, QRect(0, (i - top) * kRowHeight, kWidth, kRowHeight), {false, false}, a.Level, a.Price,
+                         a.IconName, a.Quality, a.Name, view, icons);
+        }
+    }
+    const double perPage = timer.nsecsElapsed() / 1e6 / pages;
+    const long peak = StatusKiB("VmHWM:") - before;
+    std::printf("paging the crop list, %d crops each with its own %dx%d icon (%d pages of %d rows)\t"
+                "peak %ld KiB above the resident size before; %.2f ms per page\t\t\n",
+                kCrops, TIconStore::kMaxIconSide, TIconStore::kMaxIconSide, pages, kRows, peak, perPage);
+    std::printf("paging the crop list, pixels the icon store holds at the end\t%zu KiB\t%zu KiB (its budget)\t\n",
+                icons.PixelBytes() / 1024, TIconStore::kPixelBudgetBytes / 1024);
+}
+
 // Distinct names without a file, asked in a folder of 20,000 icons: each asks the disk for its
 // own file, and the folder is listed once for all of them.
 void MissingNames()
@@ -307,7 +447,9 @@ int main(int argc, char **argv)
     std::printf("  icons (GetScaledIcon x %d):  median %.1f us per list\n", kRows, scaled);
     std::printf("  delegate (QListWidget paint): median %.1f us per list\n", listed);
     std::printf("  60 Hz frame budget 16000 us: rows use %.2f%%, delegate %.2f%%\n", rows / 160.0, listed / 160.0);
+    PagingThroughManyIcons(view, font); // first, while the heap holds little that was freed
     WorstIcons(view, font);
+    BombIcons();
     MissingNames();
     return 0;
 }

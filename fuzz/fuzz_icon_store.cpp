@@ -1,10 +1,13 @@
-// The icon decoding path on arbitrary bytes, stored as icons/corps/fuzz.png in a temporary
-// program folder. The first request gives an icon (8 bits per channel, pixels only, within the
-// size bound) or raises EImageError; either way the scaled copy is 19 x 19 in RGB888, white
-// for a file that did not decode.
+// The icon decoding path on arbitrary bytes, stored as icons/corps/fuzz.png (and, the same
+// bytes, other.png) in a temporary program folder. The first request gives an icon (8 bits per
+// channel, pixels only, within the size bound, compressed data no larger than its pixels need)
+// or raises EImageError; either way the scaled copy is 19 x 19 in RGB888, white for a file that
+// did not decode. The store's pixel budget is one byte, so asking for the other name lets the
+// first icon's pixels go, and they come back the same.
 
 #include "fuzz_check.h"
 #include "render/icon_store.h"
+#include "render/png_chunks.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,15 +73,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    {
-        QFile file(GFolder->path() + QStringLiteral("/icons/corps/fuzz.png"));
+    const std::string bytes = WithChunkChecksums(data, size);
+    for (const char *name : {"/icons/corps/fuzz.png", "/icons/corps/other.png"}) {
+        QFile file(GFolder->path() + QLatin1String(name));
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const std::string bytes = WithChunkChecksums(data, size);
         FUZZ_CHECK(file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()));
     }
 
-    TIconStore store(GFolder->path());
+    TIconStore store(GFolder->path(), 1);
     bool decoded = false;
+    QImage first;
     try {
         const QImage *icon = store.GetIcon("fuzz");
         FUZZ_CHECK(icon != nullptr);
@@ -86,16 +90,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(icon->width() <= TIconStore::kMaxIconSide && icon->height() <= TIconStore::kMaxIconSide);
         FUZZ_CHECK(icon->format() == QImage::Format_RGB32 || icon->format() == QImage::Format_ARGB32);
         FUZZ_CHECK(icon->textKeys().isEmpty());
+        first = *icon;
         decoded = true;
     } catch (const EImageError &) {
         // Only the first request raises; the entry stays with an empty bitmap.
         const QImage *icon = store.GetIcon("fuzz");
         FUZZ_CHECK(icon != nullptr && icon->isNull());
     }
+    if (decoded) {
+        const TPngScan scan = ScanPng(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        FUZZ_CHECK(scan.Verdict == TPngVerdict::Usable);
+        const std::uint64_t need = PngImageDataSize(scan);
+        FUZZ_CHECK(InflatedPngData(scan, need) <= need);
+
+        const QImage *other = store.GetIcon("other"); // the same bytes, so no error
+        FUZZ_CHECK(other != nullptr && *other == first);
+        FUZZ_CHECK(store.PixelBytes() == static_cast<std::size_t>(first.sizeInBytes()));
+        const QImage *again = store.GetIcon("fuzz"); // decoded again
+        FUZZ_CHECK(again != nullptr && *again == first);
+    }
 
     // Names match case-blind, so this is the cached entry and nothing raises.
     const std::optional<QImage> scaled = store.GetScaledIcon("FUZZ", 19);
-    FUZZ_CHECK(store.EntryCount() == 1);
+    FUZZ_CHECK(store.EntryCount() == (decoded ? 2u : 1u));
     FUZZ_CHECK(scaled.has_value());
     FUZZ_CHECK(scaled->width() == 19 && scaled->height() == 19);
     FUZZ_CHECK(scaled->format() == QImage::Format_RGB888);

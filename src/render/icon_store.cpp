@@ -123,7 +123,10 @@ QImage DecodePng(const QString &path)
 
 } // namespace
 
-TIconStore::TIconStore(QString programFolder) : FFolder(std::move(programFolder)) {}
+TIconStore::TIconStore(QString programFolder, std::size_t pixelBudgetBytes)
+    : FFolder(std::move(programFolder)), FPixelBudget(pixelBudgetBytes)
+{
+}
 
 // The file `name`.png in icon folder `which`, or empty when there is none. Icon names match
 // files without regard to letter case, as they do on Windows; where the file system tells case
@@ -150,11 +153,46 @@ QString TIconStore::FindIconFile(int which, const std::string &name)
     return QString();
 }
 
+// Decodes the entry's file into its bitmap, which becomes the one used last; then the bitmaps
+// used longest ago let go of their pixels until the budget holds again (the new one stays
+// whatever its size). A file that fails leaves the bitmap empty for good and raises, this once.
+void TIconStore::Decode(TEntry &entry)
+{
+    entry.LetGo = false;
+    try {
+        QImage bitmap = DecodePng(entry.Path);
+        FUse.push_front(&entry);
+        entry.Use = FUse.begin();
+        FPixelBytes += static_cast<std::size_t>(bitmap.sizeInBytes());
+        entry.Bitmap = std::move(bitmap);
+    } catch (const std::bad_alloc &) {
+        RaiseNoMemory(entry.Path);
+    }
+    while (FPixelBytes > FPixelBudget && FUse.size() > 1) {
+        TEntry &oldest = *FUse.back();
+        Release(oldest);
+        oldest.LetGo = true;
+    }
+}
+
+// Empties a bitmap that holds pixels.
+void TIconStore::Release(TEntry &entry)
+{
+    FPixelBytes -= static_cast<std::size_t>(entry.Bitmap->sizeInBytes());
+    entry.Bitmap = QImage();
+    FUse.erase(entry.Use);
+}
+
 TIconStore::TEntry &TIconStore::Entry(const std::string &name)
 {
     for (TEntry &entry : FIconCache)
-        if (SameText(entry.Name, name))
+        if (SameText(entry.Name, name)) {
+            if (entry.LetGo)
+                Decode(entry);
+            else if (entry.Bitmap && !entry.Bitmap->isNull())
+                FUse.splice(FUse.begin(), FUse, entry.Use);
             return entry;
+        }
 
     QString path;
     if (IsSafeIconName(name)) {
@@ -167,11 +205,7 @@ TIconStore::TEntry &TIconStore::Entry(const std::string &name)
     // The entry goes in before decoding: a file that fails stays cached with an empty bitmap,
     // and only its first request raises.
     TEntry &entry = FIconCache.emplace_back(TEntry{name, QImage(), path});
-    try {
-        entry.Bitmap = DecodePng(path);
-    } catch (const std::bad_alloc &) {
-        RaiseNoMemory(path);
-    }
+    Decode(entry);
     return entry;
 }
 
@@ -197,7 +231,7 @@ std::optional<QImage> TIconStore::GetScaledIcon(const std::string &name, int siz
     QImage scaled = BoxResample(*entry.Bitmap, size, size);
     if (scaled.isNull()) {
         // Out of memory: the icon fails as a damaged file does, once, and is blank from now on.
-        entry.Bitmap = QImage();
+        Release(entry);
         RaiseNoMemory(entry.Path);
     }
     return scaled;
@@ -205,6 +239,8 @@ std::optional<QImage> TIconStore::GetScaledIcon(const std::string &name, int siz
 
 void TIconStore::Reset()
 {
+    FUse.clear();
+    FPixelBytes = 0;
     FIconCache.clear();
     FFolderIndex = {};
 }

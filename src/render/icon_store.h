@@ -1,7 +1,11 @@
 #pragma once
 // The icon store: icon names resolved to PNG files in <folder>/icons/corps/ and
-// <folder>/icons/rewards/, decoded once and kept until Reset. Names match case-blind over
-// Latin and Cyrillic letters (SameText). Entries are never removed one by one.
+// <folder>/icons/rewards/, decoded when first asked for and remembered until Reset. Names match
+// case-blind over Latin and Cyrillic letters (SameText). Entries are never removed one by one,
+// but the pixels they hold are kept within a budget: when a new bitmap would take the store
+// past it, the bitmaps used longest ago let go of their pixels, and such an icon's file is
+// decoded again when it is next asked for. What the store knows of a name without a file, or
+// of a file that failed (its error is raised once), is never let go.
 //
 // Names come from catalogue files that anybody may edit, so a name is a file-name part, never
 // a path: a name holding "/", "\", ":" or a NUL byte, or that is "." or "..", has no icon and
@@ -13,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,14 +44,22 @@ public:
     // What the decoder may allocate for one image, in MB (a 256 x 256 image of 16-bit RGBA
     // needs 0.5 MB).
     static constexpr int kDecodeAllocationLimitMB = 2;
+    // The pixels all cached bitmaps may hold together: 32 icons of the largest size, or 2,048
+    // real ones. A page of the crop list (11 rows), the reward icons beside it and an editor's
+    // icon fit twice over even at the largest size, so drawing a page decodes nothing twice.
+    static constexpr std::size_t kPixelBudgetBytes = 8 * 1024 * 1024;
 
-    explicit TIconStore(QString programFolder);
+    explicit TIconStore(QString programFolder, std::size_t pixelBudgetBytes = kPixelBudgetBytes);
 
     // The cached bitmap for `name`, or nullptr when no file of that name exists. The first
     // request for a name whose file cannot be shown throws EImageError; the entry then stays
-    // with an empty bitmap and later requests return it without raising. The pointer stays
-    // valid until Reset or destruction. A bitmap holds 8 bits per channel (RGB32, or ARGB32
-    // for a file with transparency), each pixel in its stored colour.
+    // with an empty bitmap and later requests return it without raising. The bitmap asked for
+    // last always stays cached; an icon whose pixels were let go for the budget is decoded
+    // again here (should its file have become unreadable meanwhile, that is its first error).
+    // The pointer stays valid until Reset or destruction, but a later request may empty the
+    // bitmap it points to: take a copy (QImage shares the pixels) before asking for another
+    // icon. A bitmap holds 8 bits per channel (RGB32, or ARGB32 for a file with transparency),
+    // each pixel in its stored colour.
     const QImage *GetIcon(const std::string &name);
 
     // A new size x size copy of the icon in Format_RGB888 (24 bits, no alpha), resampled with
@@ -62,6 +75,9 @@ public:
 
     const QString &Folder() const { return FFolder; }
     std::size_t EntryCount() const { return FIconCache.size(); }
+    // The bytes of pixels the cached bitmaps hold now: at most the budget, or the one bitmap
+    // asked for last where that alone is larger.
+    std::size_t PixelBytes() const { return FPixelBytes; }
     // How often an icon folder has been listed to find a name in another letter case: at most
     // once per folder between resets.
     std::size_t FolderListings() const { return FFolderListings; }
@@ -69,8 +85,10 @@ public:
 private:
     struct TEntry {
         std::string Name;
-        std::optional<QImage> Bitmap; // nothing = no file of that name
+        std::optional<QImage> Bitmap; // nothing = no file of that name; empty = failed or let go
         QString Path;
+        bool LetGo = false; // the pixels were released for the budget: decode again when asked
+        std::list<TEntry *>::iterator Use{}; // its place in FUse while it holds pixels
     };
     // The files of one icon folder by their Windows-1251 names upper-cased (UpperText).
     struct TFolderIndex {
@@ -80,10 +98,16 @@ private:
 
     TEntry &Entry(const std::string &name);
     QString FindIconFile(int which, const std::string &name);
+    void Decode(TEntry &entry);
+    void Release(TEntry &entry);
 
     QString FFolder;
     // A deque, so that the bitmaps handed out stay where they are while entries are appended.
     std::deque<TEntry> FIconCache;
+    // The entries that hold pixels, the one used last first.
+    std::list<TEntry *> FUse;
+    std::size_t FPixelBytes = 0;
+    std::size_t FPixelBudget;
     std::array<TFolderIndex, 2> FFolderIndex; // crop folder, reward folder
     std::size_t FFolderListings = 0;
 };

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__) && !defined(SOWTALLY_SHADOW_MEMORY)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
@@ -26,6 +30,27 @@ public:
     QString Rewards(const QString &file) const { return Dir.path() + "/icons/rewards/" + file; }
     void Put(const QString &path, QRgb colour, int side = 4) { WriteFile(path, PngBytes(SolidImage(side, side, colour))); }
 };
+
+// Bytes the heap has handed out and not had back, where the C library tells (glibc, no
+// sanitizer); -1 elsewhere.
+long long HeapInUse()
+{
+#if defined(__GLIBC__) && !defined(SOWTALLY_SHADOW_MEMORY)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+QImage NoiseIcon(int side, quint32 seed)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), side);
+    return image;
+}
 
 // What one first request of a name gives in a folder prepared by `setUp`.
 struct TLookupCase {
@@ -263,6 +288,54 @@ TEST_F(IconStoreTest, DamagedFileRaisesOnceThenGivesAnEmptyBitmap)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(scaled->pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
     EXPECT_EQ(Store.EntryCount(), 1u);
+}
+
+// Many icons pass through a small budget: the pixels held stay within it, the icon used longest
+// ago goes first, an icon that went comes back with the same pixels, and a damaged file keeps
+// its one error box.
+TEST_F(IconStoreTest, PixelsStayWithinTheBudgetAndComeBackTheSame)
+{
+    constexpr int kSide = 64;                          // 16 KiB of pixels each
+    constexpr std::size_t kBudget = 16 * kSide * kSide * 4; // sixteen of them
+    constexpr int kIcons = 200;
+    for (int i = 0; i < kIcons; ++i)
+        WriteFile(Corps(QStringLiteral("n%1.png").arg(i)), PngBytes(NoiseIcon(kSide, quint32(i))));
+    Put(Corps("Kept.png"), kGreen, kSide);
+    WriteFile(Corps("Bad.png"), WithBadIdatCrc(PngBytes(SolidImage(8, 8, kRed))));
+
+    TIconStore store(Dir.path(), kBudget);
+    EXPECT_THROW(store.GetIcon("Bad"), EImageError);
+    const QImage first = *store.GetIcon("n0");
+    const std::optional<QImage> firstScaled = store.GetScaledIcon("n0", 19);
+    ASSERT_NE(store.GetIcon("Kept"), nullptr);
+    // Kept is asked for after every other icon, so it is never the one used longest ago and
+    // never needs its file again.
+    ASSERT_TRUE(QFile::remove(Corps("Kept.png")));
+
+    const long long heapBefore = HeapInUse();
+    for (int i = 1; i < kIcons; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        const QImage *icon = store.GetIcon(name);
+        ASSERT_TRUE(icon && icon->size() == QSize(kSide, kSide)) << name;
+        const QImage *kept = store.GetIcon("Kept");
+        ASSERT_TRUE(kept && !kept->isNull() && kept->pixel(0, 0) == kGreen) << name;
+        ASSERT_LE(store.PixelBytes(), kBudget) << name;
+    }
+    // The heap's own count, beside the store's: what the store kept grew by no more than the
+    // budget and the names it remembers (well under 1 KB each), not by 199 icons.
+    if (heapBefore >= 0) {
+        EXPECT_LT(HeapInUse() - heapBefore, static_cast<long long>(kBudget + kIcons * 1024));
+    }
+
+    const QImage *again = store.GetIcon("N0"); // decoded again from its file
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(*again, first);
+    EXPECT_EQ(store.GetScaledIcon("n0", 19), firstScaled);
+    const QImage *bad = nullptr;
+    EXPECT_NO_THROW(bad = store.GetIcon("bad"));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->isNull());
+    EXPECT_EQ(store.EntryCount(), kIcons + 2u);
 }
 
 TEST_F(IconStoreTest, ScaledCopyIsSquare24BitAndLeavesTheCacheAlone)

@@ -73,12 +73,12 @@ const TShape kShapes[] = {
 INSTANTIATE_TEST_SUITE_P(Shapes, ImageDataSizeTest, testing::ValuesIn(kShapes),
                          [](const testing::TestParamInfo<TShape> &info) { return info.param.label; });
 
-// A file of a few KB whose one pixel hides 64 MB of compressed zeros: the measuring inflates
+// A file of a few KB whose one pixel hides 16 MB of compressed zeros: the measuring inflates
 // one byte past the pixel's row and no further.
 TEST(ImageDataBomb, InflatingStopsOneBytePastThePixels)
 {
     const QByteArray bomb =
-        PngFromImageData(1, 1, 8, 2, false, QByteArray("\0\xFF\0\0", 4) + QByteArray(64 << 20, '\0'));
+        PngFromImageData(1, 1, 8, 2, false, QByteArray("\0\xFF\0\0", 4) + QByteArray(16 << 20, '\0'));
     ASSERT_LT(bomb.size(), 100 * 1024);
     const TPngScan scan = ScanPng(bomb);
     ASSERT_EQ(scan.Verdict, TPngVerdict::Usable);

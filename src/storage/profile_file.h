@@ -52,8 +52,8 @@ class TProfileFile {
 public:
     // Sections read one by one; a file's sections after this many are kept as they are, but
     // are neither listed nor found. The section list can never reach them (it holds at most
-    // 8,191 names), and the table costs 64 bytes a section: a file of nothing but "[" lines
-    // would otherwise cost 32 times its size.
+    // 8,191 names), and each costs about 140 bytes of tables: a file of nothing but "[" lines
+    // would otherwise cost 70 times its size.
     static constexpr std::size_t MaxSections = std::size_t{1} << 20;
     // A value is read through a buffer of this many bytes, its terminating zero included.
     static constexpr std::size_t ValueBufferSize = 2048;

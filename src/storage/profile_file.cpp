@@ -49,6 +49,10 @@ inline bool SameKey(std::string_view a, std::string_view b)
     return true;
 }
 
+// The key lines of a section of up to this many bytes are split once and kept; a larger section
+// is read line by line at each look-up, which costs no memory.
+constexpr std::size_t CachedSectionSize = 65536;
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool HasQuotePair(std::string_view value)
@@ -334,9 +338,6 @@ void TProfileFile::ForEachKeyLine(const TSection &section, TVisit visit) const
             if (SplitKey(line, k.Key, k.Value) && !take(k))
                 return;
     };
-    // The key lines of a section of up to this many bytes are split once and kept; a larger
-    // section is read line by line at each look-up, which costs no memory.
-    constexpr std::size_t CachedSectionSize = 65536;
     if (section.Text.size() > CachedSectionSize)
         return scan(visit);
     if (FKeysOf != &section) {
@@ -403,12 +404,37 @@ std::optional<std::string_view> TProfileFile::FindValue(const TSection &section,
 std::optional<TProfileFile::TKeyLine> TProfileFile::FirstKeyLine(const TSection &section, std::string_view key) const
 {
     std::optional<TKeyLine> found;
-    ForEachKeyLine(section, [&](const TKeyLine &line) {
-        if (!SameKey(line.Key, key))
-            return true;
-        found = line;
-        return false;
-    });
+    if (key.empty())
+        return found;
+    if (section.Text.size() <= CachedSectionSize) {
+        ForEachKeyLine(section, [&](const TKeyLine &line) {
+            if (!SameKey(line.Key, key))
+                return true;
+            found = line;
+            return false;
+        });
+        return found;
+    }
+    // A large section is read at each look-up: only a line whose first byte can start the key is
+    // taken apart.
+    const std::string_view text = section.Text;
+    const unsigned char first = kFold[static_cast<unsigned char>(key.front())];
+    const auto lineEnd = [&](std::size_t at) {
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+            ++at;
+        return at;
+    };
+    for (std::size_t at = lineEnd(0), end; at < text.size(); at = end) {
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        std::size_t start = at;
+        while (start < text.size() && IsSpace(text[start]))
+            ++start;
+        end = lineEnd(start);
+        TKeyLine line{{}, {}, at};
+        if (start < end && kFold[static_cast<unsigned char>(text[start])] == first &&
+            SplitKey(text.substr(at, end - at), line.Key, line.Value) && SameKey(line.Key, key))
+            return line;
+    }
     return found;
 }
 

@@ -49,6 +49,28 @@ inline bool SameKey(std::string_view a, std::string_view b)
     return true;
 }
 
+// Calls visit(at, start, end) for each line of a section's text after its header: the line starts
+// at `at`, and [start, end) is the line without its leading blanks and its line end. Stops when
+// visit returns false. Reads each byte once, with no call per line.
+template <class TVisit>
+void ForEachBodyLine(std::string_view text, TVisit visit)
+{
+    const auto lineEnd = [&](std::size_t at) {
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+            ++at;
+        return at;
+    };
+    for (std::size_t at = lineEnd(0), end; at < text.size(); at = end) {
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        std::size_t start = at;
+        while (start < text.size() && IsSpace(text[start]))
+            ++start;
+        end = lineEnd(start);
+        if (!visit(at, start, end))
+            return;
+    }
+}
+
 // The key lines of a section of up to this many bytes are split once and kept; a larger section
 // is read line by line at each look-up, which costs no memory.
 constexpr std::size_t CachedSectionSize = 65536;
@@ -419,22 +441,13 @@ std::optional<TProfileFile::TKeyLine> TProfileFile::FirstKeyLine(const TSection 
     // taken apart.
     const std::string_view text = section.Text;
     const unsigned char first = kFold[static_cast<unsigned char>(key.front())];
-    const auto lineEnd = [&](std::size_t at) {
-        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
-            ++at;
-        return at;
-    };
-    for (std::size_t at = lineEnd(0), end; at < text.size(); at = end) {
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-        std::size_t start = at;
-        while (start < text.size() && IsSpace(text[start]))
-            ++start;
-        end = lineEnd(start);
+    ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
         TKeyLine line{{}, {}, at};
         if (start < end && kFold[static_cast<unsigned char>(text[start])] == first &&
             SplitKey(text.substr(at, end - at), line.Key, line.Value) && SameKey(line.Key, key))
-            return line;
-    }
+            found = line;
+        return !found;
+    });
     return found;
 }
 
@@ -510,8 +523,13 @@ TProfileFile::TEdits &TProfileFile::Edit(TSection &section)
 {
     if (!section.Edits) {
         section.Edits = std::make_unique<TEdits>();
-        ForEachKeyLine(section, [&](const TKeyLine &k) {
-            section.Edits->AddAfter = k.At;
+        // A line is a key when, past its blanks, it starts with neither ";" nor "=" and holds an
+        // "=" (as SplitKey has it).
+        const std::string_view text = section.Text;
+        ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
+            if (start < end && text[start] != ';' && text[start] != '=' &&
+                text.substr(start, end - start).find('=') != std::string_view::npos)
+                section.Edits->AddAfter = at;
             return true;
         });
     }
@@ -627,8 +645,12 @@ void TProfileFile::PutEdited(const TSection &section, std::string &out, bool &op
     const TEdits &edits = *section.Edits;
     const std::string_view text = section.Text;
     std::vector<const TKeyEdit *> replaced, added;
-    for (const auto &[name, e] : edits.Keys)
+    std::array<bool, 256> dropsFirst{}; // the first bytes, folded, of the names added or removed
+    for (const auto &[name, e] : edits.Keys) {
         (e.Kind == TKeyEdit::TKind::Replaced ? replaced : added).push_back(&e);
+        if (e.Kind != TKeyEdit::TKind::Replaced)
+            dropsFirst[kFold[static_cast<unsigned char>(name.front())]] = true;
+    }
     const bool removes = !added.empty(); // the lines of a name added or removed are dropped
     const auto byAt = [](const TKeyEdit *a, const TKeyEdit *b) { return a->At < b->At; };
     std::sort(replaced.begin(), replaced.end(), byAt);
@@ -690,7 +712,9 @@ void TProfileFile::PutEdited(const TSection &section, std::string &out, bool &op
         ForEachKeyLine(section, [&](const TKeyLine &k) {
             if (nextReplaced != replaced.end() && (*nextReplaced)->At == k.At)
                 putChanged(k.At, *nextReplaced++);
-            else if (const auto e = edits.Keys.find(k.Key);
+            else if (const auto e = dropsFirst[kFold[static_cast<unsigned char>(k.Key.front())]]
+                                        ? edits.Keys.find(k.Key)
+                                        : edits.Keys.end();
                      e != edits.Keys.end() && e->second.Kind != TKeyEdit::TKind::Replaced)
                 putChanged(k.At, nullptr);
             else if (k.At == edits.AddAfter)

@@ -22,6 +22,7 @@
 
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
+#include "storage/whole_file.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -31,8 +32,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -251,14 +257,44 @@ std::string Verdict(double ratio, double goal)
 // Files of twins: sections that share a name. Every record the load makes from them writes
 // to the first section of its name, and the save erases none of them (the section list holds
 // only the first few thousand), so each file is read whole and written whole.
-enum class TTwins { OneName, TwoAlternating };
+enum class TTwins { OneName, TwoAlternating, Colliding };
 constexpr int kTwinRuns = 9;
-constexpr int kTwinCounts[][3] = {{40000, 80000, 160000}, {2000, 4000, 8000}};
-const char *const kTwinNames[] = {"[Rose] n times (16 B each)", "two sections alternating n times (about 130 B a pair)"};
+constexpr int kTwinCounts[][3] = {{40000, 80000, 160000}, {2000, 4000, 8000}, {4000, 8000, 16000}};
+const char *const kTwinNames[] = {"[Rose] n times (16 B each)", "two sections alternating n times (about 130 B a pair)",
+                                  "n names of 8 bytes that share the low 15 bits of a fixed-seed FNV-1a hash"};
+
+// Names that a table hashed with a fixed seed and probed linearly (as the section tables were,
+// with FNV-1a over the upper-cased bytes, folded to 32 bits) would put all in one run of slots
+// up to 32,768 slots: every look-up would walk all of them. Capital letters and digits only,
+// so that no two of them are equal case-blind.
+std::vector<std::string> CollidingNames(int count)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int letters = 36;
+    std::vector<std::string> names;
+    std::string name = "C0000000";
+    const auto step = [](std::uint64_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 1099511628211ull; };
+    for (std::uint64_t n = 0; static_cast<int>(names.size()) < count; ++n) {
+        std::uint64_t rest = n;
+        for (int i = 7; i >= 1; --i, rest /= letters)
+            name[static_cast<std::size_t>(i)] = alphabet[rest % letters];
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : name)
+            h = step(h, c);
+        if ((static_cast<std::uint32_t>(h ^ (h >> 32)) & 0x7FFF) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
 
 std::string TwinsFile(TTwins shape, int count)
 {
     std::string text;
+    if (shape == TTwins::Colliding) {
+        for (const std::string &name : CollidingNames(count))
+            text += "[" + name + "]\r\nCost=1\r\n";
+        return text;
+    }
     for (int i = 0; i < count; ++i)
         if (shape == TTwins::OneName)
             text += "[Rose]\r\nCost=1\r\n";
@@ -312,7 +348,7 @@ double Instructions(const QString &valgrind, const char *what, int count);
 void TwinRows()
 {
     const QString valgrind = QStandardPaths::findExecutable("valgrind");
-    for (const TTwins shape : {TTwins::OneName, TTwins::TwoAlternating}) {
+    for (const TTwins shape : {TTwins::OneName, TTwins::TwoAlternating, TTwins::Colliding}) {
         const int s = static_cast<int>(shape);
         double load[3] = {}, save[3] = {};
         for (int size = 0; size < 3; ++size) {
@@ -331,17 +367,17 @@ void TwinRows()
                 kTwinRuns);
             load[size] = t[0];
             save[size] = t[1];
-            Row(std::string("twins: ") + kTwinNames[s] + ", n = " + std::to_string(kTwinCounts[s][size]) + " (" +
+            Row(std::string(shape == TTwins::Colliding ? "crafted names: " : "twins: ") + kTwinNames[s] + ", n = " + std::to_string(kTwinCounts[s][size]) + " (" +
                     std::to_string(f.Bytes) + " B, " + std::to_string(f.A.CorpsData.size()) + " listed)",
                 Format("load %.1f ms", t[0]) + Format(", save %.1f ms", t[1]), "",
                 Format("load %.1f ns/B", 1e6 * t[0] / static_cast<double>(f.Bytes)) +
                     Format(", save %.1f ns/B", 1e6 * t[1] / static_cast<double>(f.Bytes)));
         }
-        Row(std::string("twins growth: ") + kTwinNames[s] + ", n x1 -> x2 -> x4",
+        Row(std::string(shape == TTwins::Colliding ? "crafted names growth: " : "twins growth: ") + kTwinNames[s] + ", n x1 -> x2 -> x4",
             Format("load x%.2f", load[1] / load[0]) + Format(", x%.2f", load[2] / load[0]) +
                 Format("; save x%.2f", save[1] / save[0]) + Format(", x%.2f", save[2] / save[0]),
             "linear: x2, x4", "");
-        if (valgrind.isEmpty())
+        if (valgrind.isEmpty() || shape == TTwins::Colliding)
             continue;
         double loadIns[3] = {}, saveIns[3] = {};
         for (int size = 0; size < 3; ++size) {
@@ -373,6 +409,109 @@ int RunTwinOnce(const std::string &what, int code)
 
 } // namespace
 
+namespace {
+
+// Files at the 64 MiB read bound, in the shapes that cost the most for their size: one section of
+// nothing but empty keys (the crop section that the load reads and the save writes, and the
+// section the link templates are read from), and nothing but section headers.
+enum class TBigFile { Keys, Brackets, Names };
+const char *const kBigNames[] = {"one section of 22 million \"a=\" keys",
+                                 "\"[\" lines (1,048,576 sections read, the rest kept)",
+                                 "1,048,576 sections of distinct 6-byte names, then keys"};
+
+void WriteBigFile(const QString &path, TBigFile shape)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    std::string chunk;
+    qint64 written = 0;
+    const auto put = [&](std::string_view text) {
+        chunk += text;
+        if (chunk.size() >= (1 << 20)) {
+            written += f.write(chunk.data(), static_cast<qint64>(chunk.size()));
+            chunk.clear();
+        }
+    };
+    const qint64 size = static_cast<qint64>(MaxFileSize);
+    if (shape == TBigFile::Keys) {
+        put("[Links]\r\n");
+    } else if (shape == TBigFile::Names) {
+        char name[16];
+        for (int i = 0; i < (1 << 20); ++i) {
+            std::snprintf(name, sizeof name, "[%06X]\n", i);
+            put(name);
+        }
+    }
+    const std::string_view line = shape == TBigFile::Brackets ? std::string_view("[\n") : std::string_view("a=\n");
+    while (written + static_cast<qint64>(chunk.size()) + static_cast<qint64>(line.size()) <= size)
+        put(line);
+    f.write(chunk.data(), static_cast<qint64>(chunk.size()));
+}
+
+// Peak resident memory of this process so far, in bytes; 0 where it is not known.
+double PeakBytes()
+{
+#if defined(Q_OS_UNIX)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return 1024.0 * static_cast<double>(usage.ru_maxrss);
+#else
+    return 0;
+#endif
+}
+
+// --big SHAPE load|links|save: one operation on a fresh file of that shape, in this process, which
+// prints "<ms> <peak bytes before> <peak bytes after>".
+int RunBig(TBigFile shape, const std::string &what)
+{
+    QTemporaryDir dir;
+    WriteBigFile(dir.filePath("corps.cfg"), shape);
+    TNoProgress progress;
+    TCatalogue catalogue;
+    if (what == "save")
+        LoadCatalogue(catalogue, dir.path(), progress);
+    for (TCorps &c : catalogue.CorpsData)
+        c.Cost = 7;
+    const double before = PeakBytes();
+    const auto start = std::chrono::steady_clock::now();
+    if (what == "load")
+        LoadCatalogue(catalogue, dir.path(), progress);
+    else if (what == "links")
+        TProfileFile(dir.filePath("corps.cfg")).ListLines("Links");
+    else if (what == "save")
+        SaveCatalogue(catalogue, dir.path(), progress);
+    else
+        return 2;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.1f %.0f %.0f\n", ms, before, PeakBytes());
+    return 0;
+}
+
+void BigFileRows()
+{
+    for (const TBigFile shape : {TBigFile::Keys, TBigFile::Brackets, TBigFile::Names}) {
+        std::string value;
+        for (const char *what : {"load", "links", "save"}) {
+            if (shape != TBigFile::Keys && std::strcmp(what, "links") == 0)
+                continue;
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(),
+                    {"--big", QString::number(static_cast<int>(shape)), what});
+            double ms = 0, before = 0, after = 0;
+            if (p.waitForFinished(600000) && p.exitCode() == 0)
+                std::sscanf(p.readAllStandardOutput().constData(), "%lf %lf %lf", &ms, &before, &after);
+            value += std::string(value.empty() ? "" : "; ") + what + Format(" %.0f ms", ms) +
+                     (after > 0 ? Format(", peak %.0f MB", after / 1e6) +
+                                      Format(" (%.0f MB above the start)", (after - before) / 1e6)
+                                : std::string());
+        }
+        Row(std::string("64 MiB file, ") + kBigNames[static_cast<int>(shape)], value, "",
+            "peak is the resident size of a process that made the file, and ran the load first for a save");
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -380,6 +519,12 @@ int main(int argc, char **argv)
         return RunOnce(argv[2], std::atoi(argv[3]));
     if (argc == 2 && std::strcmp(argv[1], "--twins") == 0) {
         TwinRows();
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--big") == 0)
+        return RunBig(static_cast<TBigFile>(std::atoi(argv[2])), argv[3]);
+    if (argc == 2 && std::strcmp(argv[1], "--big") == 0) {
+        BigFileRows();
         return 0;
     }
 
@@ -413,6 +558,7 @@ int main(int argc, char **argv)
     Row("catalogue save growth, quarter -> half -> whole", Format("x%.2f", saveMs[1] / saveMs[0]) +
         Format(", x%.2f", saveMs[2] / saveMs[0]), "linear: x2, x4", "");
     TwinRows();
+    BigFileRows();
 
     const QString valgrind = QStandardPaths::findExecutable("valgrind");
     if (valgrind.isEmpty()) {

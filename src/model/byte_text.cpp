@@ -72,12 +72,3 @@ bool SameText(std::string_view a, std::string_view b)
             return false;
     return true;
 }
-
-std::size_t TextHash(std::string_view text)
-{
-    // FNV-1a over the upper-cased bytes.
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : text)
-        h = (h ^ kUpper[static_cast<unsigned char>(c)]) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-}

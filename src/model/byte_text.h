@@ -22,5 +22,3 @@ std::string UpperText(std::string_view text);
 // Case-blind comparison over Latin and Cyrillic letters; other bytes compare as themselves.
 // Used for icon names, stale catalogue sections, template keys and combo-box selection.
 bool SameText(std::string_view a, std::string_view b);
-// A hash that agrees with SameText: texts that compare equal hash alike.
-std::size_t TextHash(std::string_view text);

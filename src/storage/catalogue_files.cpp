@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -42,37 +44,33 @@ private:
 // The sections a file held before the save, for telling which of them still have a record.
 // A record claims the first unclaimed section whose name equals its own case-blind (SameText);
 // what no record claims is stale. Sections are told apart by position, so that of two
-// sections named alike only the one without a record is erased.
+// sections named alike only the one without a record is erased. The folded names are sorted,
+// with their positions, so that a record finds its name by binary search: no choice of names
+// makes that slow.
 class TStaleSections {
 public:
-    explicit TStaleSections(std::vector<std::string> names)
-        : FNames(std::move(names)), FClaimed(FNames.size(), false), FNext(FNames.size(), kNone)
+    explicit TStaleSections(const std::vector<std::string> &names)
+        : FTaken(names.size(), 0), FClaimed(names.size(), false)
     {
-        std::size_t size = 16;
-        while (size < 2 * FNames.size())
-            size *= 2;
-        FSlots.assign(size, kNone);
-        FHead.assign(FNames.size(), kNone);
-        std::vector<std::size_t> last(FNames.size(), kNone); // of each name's chain, by its first
-        for (std::size_t i = 0; i < FNames.size(); ++i) {
-            std::size_t &first = FSlots[Slot(FNames[i])];
-            if (first == kNone) {
-                first = i;
-                FHead[i] = i;
-            } else {
-                FNext[last[first]] = i;
-            }
-            last[first] = i;
-        }
+        FByName.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            FByName.emplace_back(UpperText(names[i]), i);
+        std::sort(FByName.begin(), FByName.end());
     }
 
     void Claim(std::string_view name)
     {
-        const std::size_t first = FSlots[Slot(name)];
-        if (first == kNone || FHead[first] == kNone)
+        const std::string folded = UpperText(name);
+        const auto first = std::lower_bound(FByName.begin(), FByName.end(), std::pair(folded, std::size_t{0}));
+        if (first == FByName.end())
             return;
-        FClaimed[FHead[first]] = true;
-        FHead[first] = FNext[FHead[first]];
+        // The sections of this name up to `taken` places past the first are claimed.
+        std::size_t &taken = FTaken[static_cast<std::size_t>(first - FByName.begin())];
+        const auto next = first + static_cast<std::ptrdiff_t>(taken);
+        if (next == FByName.end() || next->first != folded)
+            return;
+        FClaimed[next->second] = true;
+        ++taken;
     }
 
     void EraseUnclaimed(TProfileFile &file) const
@@ -83,22 +81,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-    // The slot of `name`'s first section, or the free slot where it would go.
-    std::size_t Slot(std::string_view name) const
-    {
-        std::size_t i = TextHash(name) & (FSlots.size() - 1);
-        while (FSlots[i] != kNone && !(FNames[FSlots[i]].size() == name.size() && SameText(FNames[FSlots[i]], name)))
-            i = (i + 1) & (FSlots.size() - 1);
-        return i;
-    }
-
-    std::vector<std::string> FNames;
+    std::vector<std::pair<std::string, std::size_t>> FByName; // folded name and position, sorted
+    std::vector<std::size_t> FTaken; // at the first of each name in FByName: how many are claimed
     std::vector<bool> FClaimed;
-    std::vector<std::size_t> FNext;  // the next section of the same name
-    std::vector<std::size_t> FSlots; // open addressing by TextHash: a name's first section
-    std::vector<std::size_t> FHead;  // by a name's first section: its first unclaimed one
 };
 
 // A catalogue file as a save last knew it: its size and modification time, or that there was no

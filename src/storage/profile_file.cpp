@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,32 @@ inline bool SameKey(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+// Calls visit(at, start, end) for each line of a section's text after its header: the line starts
+// at `at`, and [start, end) is the line without its leading blanks and its line end. Stops when
+// visit returns false. Reads each byte once, with no call per line.
+template <class TVisit>
+void ForEachBodyLine(std::string_view text, TVisit visit)
+{
+    const auto lineEnd = [&](std::size_t at) {
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+            ++at;
+        return at;
+    };
+    for (std::size_t at = lineEnd(0), end; at < text.size(); at = end) {
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        std::size_t start = at;
+        while (start < text.size() && IsSpace(text[start]))
+            ++start;
+        end = lineEnd(start);
+        if (!visit(at, start, end))
+            return;
+    }
+}
+
+// The key lines of a section of up to this many bytes are split once and kept; a larger section
+// is read line by line at each look-up, which costs no memory.
+constexpr std::size_t CachedSectionSize = 65536;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -153,24 +180,28 @@ std::string CutToBuffer(std::string_view text)
     return std::string(text.substr(0, std::min(text.size(), TProfileFile::ValueBufferSize - 1)));
 }
 
-// Collects names as the name-list buffer would hold them; refuses a name that does not fit whole.
-class TNameList {
+// The room of the name-list buffer: a name is taken only when it fits whole.
+class TNameBudget {
 public:
-    explicit TNameList(std::size_t expected) { FNames.reserve(expected); }
-    bool Add(std::string_view name)
+    bool Take(std::string_view name)
     {
         if (FUsed + name.size() + 1 > TProfileFile::NameListBufferSize)
             return false;
         FUsed += name.size() + 1;
-        FNames.emplace_back(name);
         return true;
     }
-    std::vector<std::string> Take() { return std::move(FNames); }
 
 private:
     std::size_t FUsed = 1; // the closing zero byte
-    std::vector<std::string> FNames;
 };
+
+// Appends a key line as a write leaves it: quoted where the reading rules would alter the value.
+void AppendKeyLine(std::string &out, std::string_view key, std::string_view value)
+{
+    const bool quote = HasQuotePair(value) || (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    const std::string_view q = quote ? "\"" : "";
+    out.append(key).append("=").append(q).append(value).append(q);
+}
 
 } // namespace
 
@@ -178,6 +209,33 @@ EIniFileException::EIniFileException(const QString &fullPath)
     : std::runtime_error(("Unable to write to " + QDir::toNativeSeparators(fullPath)).toUtf8().toStdString()),
       FFileName(fullPath)
 {
+}
+
+bool TProfileFile::TFoldLess::operator()(std::string_view a, std::string_view b) const
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = kFold[static_cast<unsigned char>(a[i])], y = kFold[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+bool TProfileFile::TFoldEqual::operator()(std::string_view a, std::string_view b) const { return SameKey(a, b); }
+
+std::size_t TProfileFile::TFoldHash::operator()(std::string_view name) const
+{
+    char folded[256];
+    std::string longer;
+    char *out = folded;
+    if (name.size() > sizeof folded) {
+        longer.resize(name.size());
+        out = longer.data();
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        out[i] = static_cast<char>(kFold[static_cast<unsigned char>(name[i])]);
+    return qHashBits(out, name.size(), QHashSeed::globalSeed());
 }
 
 TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).absoluteFilePath())
@@ -201,8 +259,8 @@ void TProfileFile::Parse()
         FHasBom = true;
         content.remove_prefix(kBom.size());
     }
-    // The headers are counted first, so that the table is made once at its size: a file of
-    // many small sections would otherwise hold it twice over while it grows.
+    // The headers are counted first, so that the tables are made once at their size: a file of
+    // many small sections would otherwise hold them twice over while they grow.
     // A header is a '[' with only blanks before it on its line.
     std::size_t headers = 0;
     for (const char *p = content.data(), *end = p + content.size();
@@ -213,8 +271,11 @@ void TProfileFile::Parse()
         headers += before == content.data() || before[-1] == '\n' || before[-1] == '\r';
     }
     FSections.reserve(std::min(headers, MaxSections) + 3);
+    FByName.reserve(std::min(headers, MaxSections));
     bool eolKnown = false;
     std::size_t start = 0, sectionStart = 0;
+    std::string_view name;
+    bool named = false; // the section being read has a header
     TLineReader reader(content);
     for (std::string_view line, eol; reader.Next(line, eol); start = reader.Position()) {
         if (!eolKnown && !eol.empty()) {
@@ -223,91 +284,63 @@ void TProfileFile::Parse()
         }
         // Only a header line can start with '['; the test spares the trimming of every other line.
         const std::size_t first = line.find_first_not_of(" \t");
-        std::string_view name;
-        if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, name))
+        std::string_view next;
+        if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, next))
             continue;
-        FSections.back().Text = content.substr(sectionStart, start - sectionStart);
+        const std::string_view text = content.substr(sectionStart, start - sectionStart);
+        if (named)
+            AddSection(name, text);
+        else
+            FSections[0].Text = text;
         sectionStart = start;
+        name = next;
+        named = true;
         if (FSections.size() > MaxSections) {
             // The rest of the file is kept as it is, unread.
             FSectionsRead = FSections.size() - 1;
-            FSections.emplace_back().Text = content.substr(start);
-            FSections.back().Unread = true;
+            TSection &rest = FSections.emplace_back();
+            rest.Text = content.substr(start);
+            rest.Unread = true;
             return;
         }
-        AddSection(name, {});
     }
-    FSections.back().Text = content.substr(sectionStart);
+    const std::string_view text = content.substr(sectionStart);
+    if (named)
+        AddSection(name, text);
+    else
+        FSections[0].Text = text;
     FSectionsRead = FSections.size() - 1;
 }
 
-std::size_t TProfileFile::AddSection(std::string_view name, std::string_view text)
+void TProfileFile::AddSection(std::string_view name, std::string_view text, std::unique_ptr<TEdits> edits)
 {
-    FLastFound = 0;
-    const std::size_t index = FSections.size();
+    FLastFound = FKeysOf = nullptr;
+    const auto index = static_cast<std::uint32_t>(FSections.size());
+    if (const auto [at, made] = FByName.try_emplace(name); made)
+        at->second.First = index;
+    else
+        at->second.More.push_back(index);
     TSection &added = FSections.emplace_back();
     added.Name = name;
     added.Text = text;
-    added.Hash = static_cast<std::uint32_t>(TextHash(name));
-
-    if (2 * (FSectionNames + 1) > FSectionSlots.size()) {
-        std::vector<std::uint32_t> table(std::max<std::size_t>(16, FSectionSlots.size() * 2), 0);
-        for (const std::uint32_t first : FSectionSlots)
-            if (first != 0) {
-                std::size_t i = FSections[first].Hash & (table.size() - 1);
-                while (table[i] != 0)
-                    i = (i + 1) & (table.size() - 1);
-                table[i] = first;
-            }
-        FSectionSlots.swap(table);
-    }
-    const std::size_t i = SlotOf(name);
-    if (FSectionSlots[i] == 0) {
-        FSectionSlots[i] = static_cast<std::uint32_t>(index);
-        ++FSectionNames;
-    } else {
-        // Twins are chained through their first, which knows the last: adding one is O(1).
-        TSection &first = FSections[FSectionSlots[i]];
-        FSections[first.LastTwin].NextTwin = static_cast<std::uint32_t>(index);
-    }
-    FSections[FSectionSlots[i]].LastTwin = static_cast<std::uint32_t>(index);
-    return index;
+    added.Edits = std::move(edits);
 }
 
-std::size_t TProfileFile::SlotOf(std::string_view name) const
+void TProfileFile::DropErased(TTwins &twins)
 {
-    std::size_t i = static_cast<std::uint32_t>(TextHash(name)) & (FSectionSlots.size() - 1);
-    while (FSectionSlots[i] != 0 && !SameKey(FSections[FSectionSlots[i]].Name, name))
-        i = (i + 1) & (FSectionSlots.size() - 1);
-    return i;
-}
-
-void TProfileFile::DropErasedHead(std::string_view name)
-{
-    std::uint32_t &head = FSectionSlots[SlotOf(name)];
-    while (head != 0 && FSections[head].Erased && FSections[head].NextTwin != 0) {
-        const std::uint32_t next = FSections[head].NextTwin;
-        FSections[next].LastTwin = FSections[head].LastTwin;
-        head = next;
-    }
+    while (twins.Live < twins.Count() && FSections[twins[twins.Live]].Erased)
+        ++twins.Live;
 }
 
 const TProfileFile::TSection *TProfileFile::FindSection(std::string_view section) const
 {
-    // A load or save asks for the same section several times running.
-    if (FLastFound != 0 && section == FLastAsked)
-        return &FSections[FLastFound];
-    std::size_t result = 0;
-    if (!FSectionSlots.empty()) {
-        // Erased sections never lead a chain for long (DropErasedHead), so this walk is short.
-        for (std::size_t s = FSectionSlots[SlotOf(TrimSpaces(section))]; s != 0 && result == 0;
-             s = FSections[s].NextTwin)
-            if (!FSections[s].Erased)
-                result = s;
-    }
+    if (FLastFound && section == FLastAsked)
+        return FLastFound;
+    const auto found = FByName.find(TrimSpaces(section));
+    if (found == FByName.end() || found->second.Live == found->second.Count())
+        return nullptr;
     FLastAsked.assign(section);
-    FLastFound = result;
-    return result != 0 ? &FSections[result] : nullptr;
+    return FLastFound = &FSections[found->second[found->second.Live]];
 }
 
 TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
@@ -315,56 +348,120 @@ TProfileFile::TSection *TProfileFile::FindSection(std::string_view section)
     return const_cast<TSection *>(std::as_const(*this).FindSection(section));
 }
 
-const std::vector<TProfileFile::TKeyValue> &TProfileFile::ReadKeys(const TSection &section) const
+template <class TVisit>
+void TProfileFile::ForEachKeyLine(const TSection &section, TVisit visit) const
 {
-    // A load or save reads a section's keys several times running: they are split once.
-    const std::size_t index = static_cast<std::size_t>(&section - FSections.data());
-    if (FKeysOf != index || index == 0) {
-        FKeys.clear();
+    const auto scan = [&section](auto &&take) {
         TLineReader reader(section.Text);
         std::string_view line, eol;
         reader.Next(line, eol); // the header
-        for (TKeyValue kv; reader.Next(line, eol);)
-            if (SplitKey(line, kv.Key, kv.Value))
-                FKeys.push_back(kv);
-        FKeysOf = index;
+        TKeyLine k;
+        for (k.At = reader.Position(); reader.Next(line, eol); k.At = reader.Position())
+            if (SplitKey(line, k.Key, k.Value) && !take(k))
+                return;
+    };
+    if (section.Text.size() > CachedSectionSize)
+        return scan(visit);
+    if (FKeysOf != &section) {
+        FKeys.clear();
+        scan([this](const TKeyLine &k) {
+            FKeys.push_back(k);
+            return true;
+        });
+        FKeysOf = &section;
     }
-    return FKeys;
+    for (const TKeyLine &k : FKeys)
+        if (!visit(k))
+            return;
 }
 
-// A section holds a handful of keys: a scan of them beats any index.
-const std::string_view *TProfileFile::FindValue(const TSection &section, std::string_view key) const
+template <class TVisit>
+void TProfileFile::ForEachKey(const TSection &section, TVisit visit) const
+{
+    const TEdits *edits = section.Edits.get();
+    bool more = true;
+    ForEachKeyLine(section, [&](const TKeyLine &k) {
+        std::string_view value = k.Value;
+        if (edits && !edits->Keys.empty())
+            if (const auto e = edits->Keys.find(k.Key); e != edits->Keys.end()) {
+                if (e->second.Kind != TKeyEdit::TKind::Replaced)
+                    return true;
+                if (e->second.At == k.At)
+                    value = e->second.Value;
+            }
+        return more = visit(k.Key, value);
+    });
+    if (!more)
+        return;
+    if (!edits || edits->Added == 0)
+        return;
+    std::vector<const TKeyEdit *> added;
+    for (const auto &[name, e] : edits->Keys)
+        if (e.Kind == TKeyEdit::TKind::Added)
+            added.push_back(&e);
+    std::sort(added.begin(), added.end(), [](const TKeyEdit *a, const TKeyEdit *b) { return a->At < b->At; });
+    for (const TKeyEdit *e : added)
+        if (!visit(std::string_view(e->Key), std::string_view(e->Value)))
+            return;
+}
+
+// A section's keys are found by reading its lines: a section holds a handful, and an index of a
+// section of millions would cost many times the file.
+std::optional<std::string_view> TProfileFile::FindValue(const TSection &section, std::string_view key) const
 {
     key = TrimSpaces(key);
-    if (section.Edited) {
-        const std::size_t line = FindLine(section, key);
-        return line != NoLine ? &FLines[line].Value : nullptr;
+    if (section.Edits) {
+        const auto &edits = section.Edits->Keys;
+        if (const auto e = edits.find(key); e != edits.end()) {
+            if (e->second.Kind == TKeyEdit::TKind::Removed)
+                return std::nullopt;
+            return std::string_view(e->second.Value);
+        }
     }
-    for (const TKeyValue &kv : ReadKeys(section))
-        if (SameKey(kv.Key, key))
-            return &kv.Value;
-    return nullptr;
+    if (const auto line = FirstKeyLine(section, key))
+        return line->Value;
+    return std::nullopt;
 }
 
-std::size_t TProfileFile::FindLine(const TSection &section, std::string_view key) const
+std::optional<TProfileFile::TKeyLine> TProfileFile::FirstKeyLine(const TSection &section, std::string_view key) const
 {
-    for (std::size_t i = section.FirstLine; i < section.FirstLine + section.LineCount; ++i)
-        if (FLines[i].IsKey && !FLines[i].Deleted && SameKey(FLines[i].Key, key))
-            return i;
-    return NoLine;
+    std::optional<TKeyLine> found;
+    if (key.empty())
+        return found;
+    if (section.Text.size() <= CachedSectionSize) {
+        ForEachKeyLine(section, [&](const TKeyLine &line) {
+            if (!SameKey(line.Key, key))
+                return true;
+            found = line;
+            return false;
+        });
+        return found;
+    }
+    // A large section is read at each look-up: only a line whose first byte can start the key is
+    // taken apart.
+    const std::string_view text = section.Text;
+    const unsigned char first = kFold[static_cast<unsigned char>(key.front())];
+    ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
+        TKeyLine line{{}, {}, at};
+        if (start < end && kFold[static_cast<unsigned char>(text[start])] == first &&
+            SplitKey(text.substr(at, end - at), line.Key, line.Value) && SameKey(line.Key, key))
+            found = line;
+        return !found;
+    });
+    return found;
 }
 
 std::string TProfileFile::ReadText(std::string_view section, std::string_view key, std::string_view fallback) const
 {
     const TSection *s = FindSection(section);
-    const std::string_view *value = s ? FindValue(*s, key) : nullptr;
-    return CutToBuffer(value ? *value : fallback);
+    const std::optional<std::string_view> value = s ? FindValue(*s, key) : std::nullopt;
+    return CutToBuffer(value.value_or(fallback));
 }
 
 std::int32_t TProfileFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
 {
     const TSection *s = FindSection(section);
-    const std::string_view *value = s ? FindValue(*s, key) : nullptr;
+    const std::optional<std::string_view> value = s ? FindValue(*s, key) : std::nullopt;
     return IntegerFromText(value ? value->substr(0, ValueBufferSize - 1) : std::string_view(), fallback);
 }
 
@@ -375,103 +472,68 @@ bool TProfileFile::ReadFlag(std::string_view section, std::string_view key, bool
 
 std::vector<std::string> TProfileFile::ListSections() const
 {
-    TNameList names(FSections.size());
-    for (std::size_t i = 1; i < FSections.size(); ++i)
-        if (!FSections[i].Erased && !FSections[i].Unread && !names.Add(FSections[i].Name))
+    std::vector<std::string> names;
+    TNameBudget budget;
+    for (std::size_t i = 1; i < FSections.size(); ++i) {
+        if (FSections[i].Erased || FSections[i].Unread)
+            continue;
+        const std::string_view name = FSections[i].Name;
+        if (!budget.Take(name))
             break;
-    return names.Take();
+        names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<std::string> TProfileFile::ListKeys(std::string_view section) const
 {
-    const TSection *s = FindSection(section);
-    if (!s)
-        return {};
-    TNameList names(8);
-    if (s->Edited) {
-        for (std::size_t i = s->FirstLine; i < s->FirstLine + s->LineCount; ++i)
-            if (FLines[i].IsKey && !FLines[i].Deleted && !names.Add(FLines[i].Key))
-                break;
-    } else {
-        for (const TKeyValue &kv : ReadKeys(*s))
-            if (!names.Add(kv.Key))
-                break;
+    std::vector<std::string> names;
+    if (const TSection *s = FindSection(section)) {
+        TNameBudget budget;
+        ForEachKey(*s, [&](std::string_view key, std::string_view) {
+            if (!budget.Take(key))
+                return false;
+            names.emplace_back(key);
+            return true;
+        });
     }
-    return names.Take();
+    return names;
 }
 
+// One pass: a name listed twice shows the value of its first key, as ReadText gives it.
 std::vector<std::string> TProfileFile::ListLines(std::string_view section) const
 {
-    std::vector<std::string> lines = ListKeys(section);
-    for (std::string &line : lines)
-        line += "=" + ReadText(section, line, {});
+    std::vector<std::string> lines;
+    if (const TSection *s = FindSection(section)) {
+        TNameBudget budget;
+        std::map<std::string_view, std::string_view, TFoldLess> first;
+        ForEachKey(*s, [&](std::string_view key, std::string_view value) {
+            if (!budget.Take(key))
+                return false;
+            const std::string_view shown = first.emplace(key, value).first->second;
+            lines.push_back(std::string(key) + "=" + CutToBuffer(shown));
+            return true;
+        });
+    }
     return lines;
 }
 
-std::string_view TProfileFile::Own(std::initializer_list<std::string_view> parts)
+// Notes where the section's added keys go: after its last key line, or its header (offset 0).
+TProfileFile::TEdits &TProfileFile::Edit(TSection &section)
 {
-    std::size_t size = 0;
-    for (const std::string_view part : parts)
-        size += part.size();
-    if (size > FOwnedLeft) {
-        const std::size_t block = std::max<std::size_t>(size, 16384);
-        FOwned.push_back(std::make_unique<char[]>(block));
-        FOwnedFree = FOwned.back().get();
-        FOwnedLeft = block;
+    if (!section.Edits) {
+        section.Edits = std::make_unique<TEdits>();
+        // A line is a key when, past its blanks, it starts with neither ";" nor "=" and holds an
+        // "=" (as SplitKey has it).
+        const std::string_view text = section.Text;
+        ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
+            if (start < end && text[start] != ';' && text[start] != '=' &&
+                text.substr(start, end - start).find('=') != std::string_view::npos)
+                section.Edits->AddAfter = at;
+            return true;
+        });
     }
-    char *const text = FOwnedFree;
-    for (const std::string_view part : parts) {
-        std::memcpy(FOwnedFree, part.data(), part.size());
-        FOwnedFree += part.size();
-    }
-    FOwnedLeft -= size;
-    FOwnedSize += size;
-    return {text, size};
-}
-
-TProfileFile::TLine TProfileFile::KeyLine(std::string_view key, std::string_view value)
-{
-    const bool quote = HasQuotePair(value) || (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
-    const std::string_view q = quote ? "\"" : "";
-    TLine line;
-    line.Text = Own({key, "=", q, value, q});
-    line.Eol = FEol;
-    line.Key = line.Text.substr(0, key.size());
-    line.Value = line.Text.substr(key.size() + 1 + q.size(), value.size());
-    line.IsKey = true;
-    return line;
-}
-
-// Takes the section's lines apart into FLines, so that they can be changed one by one.
-void TProfileFile::Edit(TSection &section)
-{
-    if (section.Edited)
-        return;
-    section.Edited = true;
-    section.FirstLine = FLines.size();
-    TLineReader reader(section.Text);
-    for (TLine line; reader.Next(line.Text, line.Eol);) {
-        line.IsKey = FLines.size() > section.FirstLine && SplitKey(line.Text, line.Key, line.Value);
-        if (line.IsKey)
-            section.LastKey = FLines.size() - section.FirstLine;
-        FLines.push_back(line);
-    }
-    section.LineCount = FLines.size() - section.FirstLine;
-}
-
-void TProfileFile::InsertKey(TSection &section, TLine line)
-{
-    // The section's lines must end FLines to grow in place; move them there if they do not.
-    if (section.FirstLine + section.LineCount != FLines.size()) {
-        const std::size_t first = FLines.size();
-        FLines.reserve(first + section.LineCount + 1);
-        for (std::size_t i = 0; i < section.LineCount; ++i)
-            FLines.push_back(FLines[section.FirstLine + i]);
-        section.FirstLine = first;
-    }
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(section.FirstLine + section.LastKey + 1), line);
-    ++section.LineCount;
-    ++section.LastKey;
+    return *section.Edits;
 }
 
 void TProfileFile::WriteText(std::string_view section, std::string_view key, std::string_view value)
@@ -482,23 +544,27 @@ void TProfileFile::WriteText(std::string_view section, std::string_view key, std
     CheckOneLine(value, "INI value");
 
     TSection *s = FindSection(section);
-    if (!s) {
+    if (!s)
         s = &NewSection(section);
-    } else {
-        if (const std::string_view *old = FindValue(*s, key); old && *old == value)
-            return;
-        Edit(*s);
-        if (const std::size_t i = FindLine(*s, key); i != NoLine) {
-            const TLine changed = KeyLine(FLines[i].Key, value);
-            FLines[i].Text = changed.Text;
-            FLines[i].Key = changed.Key;
-            FLines[i].Value = changed.Value;
-            FChanged = true;
-            return;
-        }
-    }
-    InsertKey(*s, KeyLine(key, value));
+    else if (const auto old = FindValue(*s, key); old && *old == value)
+        return;
+    TEdits &edits = Edit(*s);
     FChanged = true;
+    if (const auto e = edits.Keys.find(key); e != edits.Keys.end()) {
+        TKeyEdit &edit = e->second;
+        if (edit.Kind == TKeyEdit::TKind::Removed) {
+            edit = TKeyEdit{TKeyEdit::TKind::Added, std::string(key), {}, edits.Added++};
+        }
+        edit.Value = value;
+        return;
+    }
+    // The first line of that name is rewritten in place, keeping how it spells the name.
+    TKeyEdit edit{TKeyEdit::TKind::Added, std::string(key), std::string(value), edits.Added};
+    if (const auto first = FirstKeyLine(*s, key))
+        edit = TKeyEdit{TKeyEdit::TKind::Replaced, std::string(first->Key), std::string(value), first->At};
+    else
+        ++edits.Added;
+    edits.Keys.emplace(std::string(key), std::move(edit));
 }
 
 void TProfileFile::EnsureSection(std::string_view section)
@@ -511,16 +577,13 @@ void TProfileFile::EnsureSection(std::string_view section)
 // A header line at the end of the file.
 TProfileFile::TSection &TProfileFile::NewSection(std::string_view section)
 {
-    TLine header;
-    header.Text = Own({"[", TrimSpaces(section), "]"});
-    header.Eol = FEol;
-    TSection &s = FSections[AddSection(header.Text.substr(1, header.Text.size() - 2), {})];
-    s.Edited = true;
-    s.FirstLine = static_cast<std::uint32_t>(FLines.size());
-    s.LineCount = 1;
-    FLines.push_back(header);
+    const std::string_view name = TrimSpaces(section);
+    auto edits = std::make_unique<TEdits>();
+    edits->Header.append("[").append(name).append("]").append(FEol);
+    const std::string_view text = edits->Header;
+    AddSection(text.substr(1, name.size()), text, std::move(edits));
     FChanged = true;
-    return s;
+    return FSections.back();
 }
 
 void TProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
@@ -540,27 +603,25 @@ void TProfileFile::DeleteKey(std::string_view section, std::string_view key)
     TSection *s = FindSection(section);
     if (!s || !FindValue(*s, key))
         return;
-    Edit(*s);
     key = TrimSpaces(key);
-    for (std::size_t i = s->FirstLine; i < s->FirstLine + s->LineCount; ++i)
-        if (FLines[i].IsKey && !FLines[i].Deleted && SameKey(FLines[i].Key, key)) {
-            FLines[i].Deleted = true;
-            FChanged = true;
-        }
+    TEdits &edits = Edit(*s);
+    const auto e = edits.Keys.try_emplace(std::string(key)).first;
+    e->second.Kind = TKeyEdit::TKind::Removed;
+    e->second.Value.clear();
+    FChanged = true;
 }
 
 void TProfileFile::EraseSection(std::string_view section)
 {
-    FLastFound = 0;
-    if (FSectionSlots.empty())
+    const auto found = FByName.find(TrimSpaces(section));
+    if (found == FByName.end())
         return;
-    const std::string_view name = TrimSpaces(section);
-    for (std::size_t s = FSectionSlots[SlotOf(name)]; s != 0; s = FSections[s].NextTwin)
-        if (!FSections[s].Erased) {
-            FSections[s].Erased = true;
-            FChanged = true;
-        }
-    DropErasedHead(name);
+    FLastFound = nullptr;
+    TTwins &twins = found->second;
+    for (; twins.Live < twins.Count(); ++twins.Live) {
+        FSections[twins[twins.Live]].Erased = true;
+        FChanged = true;
+    }
 }
 
 void TProfileFile::EraseSectionAt(std::size_t position)
@@ -568,18 +629,114 @@ void TProfileFile::EraseSectionAt(std::size_t position)
     if (position >= FSectionsRead)
         return;
     TSection &s = FSections[position + 1];
-    FLastFound = 0;
     if (!s.Erased) {
         s.Erased = true;
         FChanged = true;
-        DropErasedHead(s.Name);
+        FLastFound = nullptr;
+        DropErased(FByName.find(s.Name)->second);
     }
+}
+
+// Copies the section's text, with the lines that writes changed or removed replaced, and its
+// added keys after its last key line. Only the key lines are looked at, and only the lines
+// changed are rebuilt.
+void TProfileFile::PutEdited(const TSection &section, std::string &out, bool &open) const
+{
+    const TEdits &edits = *section.Edits;
+    const std::string_view text = section.Text;
+    std::vector<const TKeyEdit *> replaced, added;
+    std::array<bool, 256> dropsFirst{}; // the first bytes, folded, of the names added or removed
+    for (const auto &[name, e] : edits.Keys) {
+        (e.Kind == TKeyEdit::TKind::Replaced ? replaced : added).push_back(&e);
+        if (e.Kind != TKeyEdit::TKind::Replaced)
+            dropsFirst[kFold[static_cast<unsigned char>(name.front())]] = true;
+    }
+    const bool removes = !added.empty(); // the lines of a name added or removed are dropped
+    const auto byAt = [](const TKeyEdit *a, const TKeyEdit *b) { return a->At < b->At; };
+    std::sort(replaced.begin(), replaced.end(), byAt);
+    std::erase_if(added, [](const TKeyEdit *e) { return e->Kind == TKeyEdit::TKind::Removed; });
+    std::sort(added.begin(), added.end(), byAt);
+
+    const auto putRaw = [&](std::string_view span) {
+        if (span.empty())
+            return;
+        if (open)
+            out += FEol;
+        out += span;
+        open = span.back() != '\n' && span.back() != '\r';
+    };
+    const auto eolAt = [&](std::size_t at) {
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+            ++at;
+        return at;
+    };
+    const auto lineEnd = [&](std::size_t at) {
+        const std::size_t eol = eolAt(at);
+        return eol == text.size() ? eol : eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1);
+    };
+    std::size_t copied = 0; // the text before this offset is out
+    const auto putAdded = [&] {
+        const std::size_t end = lineEnd(edits.AddAfter);
+        if (copied < end) {
+            putRaw(text.substr(copied, end - copied));
+            copied = end;
+        }
+        for (const TKeyEdit *e : added) {
+            if (open)
+                out += FEol;
+            AppendKeyLine(out, e->Key, e->Value);
+            out += FEol;
+            open = false;
+        }
+    };
+    // Puts the line at `at` as `edit` rewrites it, or drops it when there is no edit.
+    const auto putChanged = [&](std::size_t at, const TKeyEdit *edit) {
+        putRaw(text.substr(copied, at - copied));
+        copied = lineEnd(at);
+        if (edit) {
+            const std::size_t eol = eolAt(at);
+            if (open)
+                out += FEol;
+            AppendKeyLine(out, edit->Key, edit->Value);
+            out += text.substr(eol, copied - eol);
+            open = eol == copied;
+        }
+        if (at == edits.AddAfter)
+            putAdded();
+    };
+    auto nextReplaced = replaced.begin();
+    if (edits.AddAfter == 0)
+        putAdded();
+    if (removes) {
+        // The lines of the names added or removed are found among all key lines.
+        ForEachKeyLine(section, [&](const TKeyLine &k) {
+            if (nextReplaced != replaced.end() && (*nextReplaced)->At == k.At)
+                putChanged(k.At, *nextReplaced++);
+            else if (const auto e = dropsFirst[kFold[static_cast<unsigned char>(k.Key.front())]]
+                                        ? edits.Keys.find(k.Key)
+                                        : edits.Keys.end();
+                     e != edits.Keys.end() && e->second.Kind != TKeyEdit::TKind::Replaced)
+                putChanged(k.At, nullptr);
+            else if (k.At == edits.AddAfter)
+                putAdded();
+            return true;
+        });
+    } else {
+        for (; nextReplaced != replaced.end(); ++nextReplaced) {
+            if (copied <= edits.AddAfter && edits.AddAfter < (*nextReplaced)->At)
+                putAdded();
+            putChanged((*nextReplaced)->At, *nextReplaced);
+        }
+        if (copied <= edits.AddAfter)
+            putAdded();
+    }
+    putRaw(text.substr(copied));
 }
 
 std::string TProfileFile::Serialize() const
 {
     std::string out;
-    out.reserve(FContent.size() + FOwnedSize + 2 * FLines.size() + 8);
+    out.reserve(FContent.size() + 64);
     if (FHasBom)
         out += kBom;
     // A line that was last in the file gains a line end once another follows it.
@@ -587,25 +744,16 @@ std::string TProfileFile::Serialize() const
     for (const TSection &s : FSections) {
         if (s.Erased)
             continue;
-        if (!s.Edited) {
-            if (s.Text.empty())
-                continue;
-            if (open)
-                out += FEol;
-            out += s.Text;
-            open = s.Text.back() != '\n' && s.Text.back() != '\r';
+        if (s.Edits) {
+            PutEdited(s, out, open);
             continue;
         }
-        for (std::size_t i = s.FirstLine; i < s.FirstLine + s.LineCount; ++i) {
-            const TLine &line = FLines[i];
-            if (line.Deleted)
-                continue;
-            if (open)
-                out += FEol;
-            out += line.Text;
-            out += line.Eol;
-            open = line.Eol.empty();
-        }
+        if (s.Text.empty())
+            continue;
+        if (open)
+            out += FEol;
+        out += s.Text;
+        open = s.Text.back() != '\n' && s.Text.back() != '\r';
     }
     return out;
 }

@@ -28,11 +28,13 @@
 #include <QString>
 
 #include <cstdint>
-#include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Raised when a profile file cannot be written. what() is UTF-8:
@@ -50,8 +52,8 @@ class TProfileFile {
 public:
     // Sections read one by one; a file's sections after this many are kept as they are, but
     // are neither listed nor found. The section list can never reach them (it holds at most
-    // 8,191 names), and the table costs 64 bytes a section: a file of nothing but "[" lines
-    // would otherwise cost 32 times its size.
+    // 8,191 names), and each costs about 140 bytes of tables: a file of nothing but "[" lines
+    // would otherwise cost 70 times its size.
     static constexpr std::size_t MaxSections = std::size_t{1} << 20;
     // A value is read through a buffer of this many bytes, its terminating zero included.
     static constexpr std::size_t ValueBufferSize = 2048;
@@ -122,77 +124,94 @@ public:
     void Flush();
 
 private:
-    // A line of a section that has been written to. Texts are views into the content as
-    // read, or into FOwned for what was written.
-    struct TLine {
-        std::string_view Text;  // without its line end
-        std::string_view Eol;   // "\r\n", "\n", "\r", or "" for a last line without one
-        std::string_view Key;   // for key lines: name and value as they read
-        std::string_view Value;
-        bool IsKey = false;
-        bool Deleted = false;
+    // Name comparisons that agree with SameText: on names as the file spells them, so that a
+    // look-up needs no folded copy.
+    struct TFoldLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
     };
-    struct TKeyValue {
-        std::string_view Key;
-        std::string_view Value;
+    struct TFoldEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
     };
-    // A section is kept as the bytes it was read from until something is written to it;
-    // only then are its lines taken apart, into FLines.
+    // Qt's keyed hash over the folded name, with its per-process random seed: no set of names
+    // chosen in advance can be made to collide.
+    struct TFoldHash {
+        std::size_t operator()(std::string_view name) const;
+    };
+    // What writes did to the keys of one name in a section.
+    struct TKeyEdit {
+        enum class TKind { Replaced, Added, Removed };
+        TKind Kind = TKind::Added;
+        std::string Key;   // as its line spells it
+        std::string Value;
+        std::size_t At = 0; // Replaced: the offset in the section's text of the line it rewrites
+                            // (the first of that name); Added: its place among the added keys
+    };
+    // A section that has been written to. Its text stays as read; the writes are kept by key
+    // name beside it, so that their cost follows the writes, not the size of the section.
+    struct TEdits {
+        std::string Header; // of a section made by a write: its header line and line end
+        std::map<std::string, TKeyEdit, TFoldLess> Keys;
+        std::size_t AddAfter = 0; // added keys go after the line that starts at this offset of the text
+        std::size_t Added = 0;
+    };
     struct TSection {
         std::string_view Name;
-        std::string_view Text;      // header line and the lines up to the next header, line ends included
-        std::uint32_t Hash = 0;     // TextHash(Name), cut
-        std::uint32_t NextTwin = 0; // next section of the same name, 0 for none
-        std::uint32_t LastTwin = 0; // of a name's first section in FSectionSlots: the last of its name
-        std::uint32_t FirstLine = 0; // once Edited: its lines are FLines[FirstLine, FirstLine + LineCount),
-        std::uint32_t LineCount = 0; // the header line first (none before the first section)
-        std::uint32_t LastKey = 0;   // new keys go after this line of the section
-        bool Edited = false;
+        std::string_view Text; // header line and the lines up to the next header, line ends included
+        std::unique_ptr<TEdits> Edits;
         bool Erased = false;
-        bool Unread = false;         // the part of the file after MaxSections sections
+        bool Unread = false;   // the part of the file after MaxSections sections
     };
-    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
+    // The sections of one name in file order, the first apart (most names have only it);
+    // those before position Live are erased.
+    struct TTwins {
+        std::uint32_t First = 0;
+        std::uint32_t Live = 0;
+        std::vector<std::uint32_t> More;
+        std::size_t Count() const { return 1 + More.size(); }
+        std::uint32_t operator[](std::size_t i) const { return i == 0 ? First : More[i - 1]; }
+    };
+    struct TKeyLine {
+        std::string_view Key, Value;
+        std::size_t At = 0; // offset of its line in the section's text
+    };
 
     void Parse();
-    std::size_t AddSection(std::string_view name, std::string_view text);
-    // The slot in FSectionSlots of that name, or the free slot where it would go.
-    std::size_t SlotOf(std::string_view name) const;
-    // Moves the slot of that name past erased sections at the head of its chain (never past
-    // the last), so that look-ups do not walk them again.
-    void DropErasedHead(std::string_view name);
+    void AddSection(std::string_view name, std::string_view text, std::unique_ptr<TEdits> edits = {});
+    void PutEdited(const TSection &section, std::string &out, bool &open) const;
+    void DropErased(TTwins &twins);
     TSection &NewSection(std::string_view section);
     const TSection *FindSection(std::string_view section) const;
     TSection *FindSection(std::string_view section);
-    // The keys of an unedited section as read, in file order; valid until the next call.
-    const std::vector<TKeyValue> &ReadKeys(const TSection &section) const;
-    // The value of the first key of that name, or nullptr.
-    const std::string_view *FindValue(const TSection &section, std::string_view key) const;
-    // The index in FLines of the first key of that name in an edited section, or NoLine.
-    std::size_t FindLine(const TSection &section, std::string_view key) const;
-    void Edit(TSection &section);
-    void InsertKey(TSection &section, TLine line);
-    std::string_view Own(std::initializer_list<std::string_view> parts);
-    TLine KeyLine(std::string_view key, std::string_view value);
+    std::optional<std::string_view> FindValue(const TSection &section, std::string_view key) const;
+    // The first key line of that name in the section's text as read, writes aside.
+    std::optional<TKeyLine> FirstKeyLine(const TSection &section, std::string_view key) const;
+    // Calls visit(line) for each key line of the section's text as read, until it returns false.
+    template <class TVisit>
+    void ForEachKeyLine(const TSection &section, TVisit visit) const;
+    // Calls visit(key, value) for each key of the section in file order, as writes have left
+    // them, until it returns false.
+    template <class TVisit>
+    void ForEachKey(const TSection &section, TVisit visit) const;
+    TEdits &Edit(TSection &section);
     std::string Serialize() const;
 
     QString FFileName;
-    std::string FContent;                    // the file as read
-    std::vector<std::unique_ptr<char[]>> FOwned; // texts written since, in blocks
-    char *FOwnedFree = nullptr;
-    std::size_t FOwnedLeft = 0, FOwnedSize = 0;
+    std::string FContent;           // the file as read
     bool FHasBom = false;
-    std::string_view FEol = "\r\n";          // line end for new lines
-    std::vector<TSection> FSections;         // [0] holds the lines before the first section
-    std::size_t FSectionsRead = 0;           // sections that came from the file, read one by one
-    std::vector<std::uint32_t> FSectionSlots; // open addressing by TextHash: first section of a name, 0 for none
-    std::size_t FSectionNames = 0;           // distinct names in FSectionSlots
-    std::vector<TLine> FLines;               // lines of the edited sections
+    std::string_view FEol = "\r\n"; // line end for new lines
+    std::vector<TSection> FSections; // [0] holds the lines before the first section
+    std::size_t FSectionsRead = 0;  // sections that came from the file, read one by one
+    std::unordered_map<std::string_view, TTwins, TFoldHash, TFoldEqual> FByName;
     bool FChanged = false;
-    bool FUnread = false;                    // the file was there but was not read
-    mutable std::string FLastAsked;          // the last FindSection, while no section
-    mutable std::size_t FLastFound = 0;      // has been added or erased since (0: none)
-    mutable std::vector<TKeyValue> FKeys;    // ReadKeys of section FKeysOf (0: none yet)
-    mutable std::size_t FKeysOf = 0;
+    bool FUnread = false;           // the file was there but was not read
+    // A load or save asks for one section several times running, and for several of its keys:
+    // the last section found, and the key lines of the last section asked, are kept. Without
+    // them a load of 1,023 + 1,023 records takes 2.2 times the instructions, a save 2.3 times.
+    mutable std::string FLastAsked;
+    mutable const TSection *FLastFound = nullptr;
+    mutable std::vector<TKeyLine> FKeys;
+    mutable const TSection *FKeysOf = nullptr;
 };
 
 // The value writer of the catalogue save: the value's kind decides.

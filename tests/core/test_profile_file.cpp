@@ -66,10 +66,14 @@ TEST_F(ProfileFileTest, ReadsFilesAsWindowsReadsThem)
         {"missing key", "[Rose]\r\nk=1\r\n", "Rose", "j", kAbsent},
         {"missing section", "[Rose]\r\nk=1\r\n", "Iron", "k", kAbsent},
     };
-    for (const Case &c : cases) {
-        const TProfileFile file = Open(c.content);
-        EXPECT_EQ(file.ReadText(c.section, c.key, kAbsent), c.expected) << c.name;
-    }
+    // A section larger than the store keeps split is read line by line at each look-up: a long
+    // comment at the end of the file makes each case's last section such a one.
+    const std::string longComment = "\r\n;" + std::string(70000, 'c') + "\r\n";
+    for (const Case &c : cases)
+        for (const std::string &tail : {std::string(), longComment}) {
+            const TProfileFile file = Open(c.content + tail);
+            EXPECT_EQ(file.ReadText(c.section, c.key, kAbsent), c.expected) << c.name << (tail.empty() ? "" : ", large");
+        }
 }
 
 TEST_F(ProfileFileTest, ListsNamesInFileOrderWithDuplicates)

@@ -14,7 +14,7 @@
 // release, double-click, release (Qt's widgets get the same), and raises Click once (on the
 // first release) and DblClick once. Only the left button clicks.
 
-#include "render/click_tracker.h"
+#include "ui/click_tracker.h"
 
 #include <QComboBox>
 #include <QFrame>

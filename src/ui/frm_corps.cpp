@@ -6,11 +6,11 @@
 #include "model/integer_text.h"
 #include "render/fonts.h"
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
 #include "ui/editor_support.h"
+#include "ui/image_box.h"
 #include "ui/input_box.h"
 
 #include <QLineEdit>

@@ -15,13 +15,13 @@
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
+#include "ui/image_box.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>

@@ -1,11 +1,11 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "support/editor_test_support.h"
 #include "ui/frm_corps.h"
+#include "ui/image_box.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -9,7 +9,6 @@
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
-#include "ui/editor_support.h"
 #include "ui/image_box.h"
 #include "ui/input_box.h"
 
@@ -29,8 +28,6 @@ const char *const kNewCorps = "new corps";
 TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     : TEditorDialog(context, parent, "frmCorps", QStringLiteral(" Список всходов"), QSize(352, 239))
 {
-
-
     CorpsList = Named(new TListBox(this), "CorpsList");
     CorpsList->setFont(TerminalFont());
     UseFaceColour(*CorpsList);

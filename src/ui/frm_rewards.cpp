@@ -9,7 +9,6 @@
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
-#include "ui/editor_support.h"
 #include "ui/image_box.h"
 #include "ui/input_box.h"
 
@@ -34,7 +33,6 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     black.setColor(QPalette::Text, Qt::black);
     black.setColor(QPalette::ButtonText, Qt::black);
     setPalette(black);
-
 
     RewardList = Named(new TListBox(this), "RewardList");
     RewardList->setFont(TerminalFont());

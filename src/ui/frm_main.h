@@ -51,15 +51,12 @@ public:
     // null, and its menu item then does nothing.
     void SetEditors(QDialog *corps, QDialog *rewards);
 
-    // What the editor dialogs use of the window.
+    // What the editor dialogs reach through the window: the folder, the catalogue, the icon
+    // store and the View marks.
     TProgramContext &Context() { return FContext; }
-    const QString &Folder() const { return FFolder; }
-    TCatalogue &Catalogue() { return FCatalogue; }
-    TIconStore &IconCache() { return FIconCache; }
+    // The View menu marks, which every row drawing reads, and the colour of a cleared image.
     const TViewSettings &ViewSettings() const { return FView; }
     QColor WindowColour() const;
-    int FindCorps(const std::string &name) const;
-    int FindReward(const std::string &name) const;
 
     // Handlers; the sender is the control that raised the event.
     void FormCreate(QObject *Sender);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -61,6 +62,14 @@ QPushButton *TEditorDialog::Button(const char *name, const char *text)
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+QLineEdit *TEditorDialog::Edit(const char *name, const char *text)
+{
+    auto *e = Named(new QLineEdit(QLatin1String(text), this), name);
+    UseFaceColour(*e);
+    KeepToOneLine(*e);
+    return e;
 }
 
 TRowDelegate *TEditorDialog::RowDrawer(TRowKind kind, const char *name)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class QLineEdit;
 class QPushButton;
 
 class TEditorDialog : public QDialog {
@@ -40,6 +41,9 @@ protected:
     }
     // A push button that is never the default button.
     QPushButton *Button(const char *name, const char *text);
+    // An edit in the face colour whose text keeps to its one line (its value goes to a
+    // catalogue file).
+    QLineEdit *Edit(const char *name, const char *text);
     // The row drawing of one kind of list, owned by the dialog.
     TRowDelegate *RowDrawer(TRowKind kind, const char *name);
 

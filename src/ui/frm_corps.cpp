@@ -37,8 +37,8 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     CorpsIconList = Named(new TComboBox(this), "CorpsIconList");
     Label4 = Named(new TLabel(QStringLiteral("Стоимость"), this), "Label4");
     Label5 = Named(new TLabel(QStringLiteral("Level"), this), "Label5");
-    CorpsCost = Named(new QLineEdit(QStringLiteral("CorpsCost"), this), "CorpsCost");
-    CorpsLevel = Named(new QLineEdit(QStringLiteral("CorpsLevel"), this), "CorpsLevel");
+    CorpsCost = Edit("CorpsCost", "CorpsCost");
+    CorpsLevel = Edit("CorpsLevel", "CorpsLevel");
     Label2 = Named(new TLabel(QStringLiteral("Награда 1"), this), "Label2");
     Reward1List = Named(new TComboBox(this), "Reward1List");
     Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
@@ -46,10 +46,8 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");
-    for (QWidget *w : {static_cast<QWidget *>(CorpsIconList), static_cast<QWidget *>(CorpsCost),
-                       static_cast<QWidget *>(CorpsLevel), static_cast<QWidget *>(Reward1List),
-                       static_cast<QWidget *>(Reward2List)})
-        UseFaceColour(*w);
+    for (TComboBox *c : {CorpsIconList, Reward1List, Reward2List})
+        UseFaceColour(*c);
 
     CorpsListDrawItem = RowDrawer(TRowKind::EditorCorps, "CorpsListDrawItem");
     CorpsListDrawItem->Attach(*CorpsList);

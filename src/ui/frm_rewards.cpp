@@ -43,8 +43,7 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     RewardIconList = Named(new TComboBox(this), "RewardIconList");
     UseFaceColour(*RewardIconList);
     Label2 = Named(new TLabel(QStringLiteral("Базовая стоимость"), this), "Label2");
-    RewardCost = Named(new QLineEdit(QStringLiteral("RewardCost"), this), "RewardCost");
-    UseFaceColour(*RewardCost);
+    RewardCost = Edit("RewardCost", "RewardCost");
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");

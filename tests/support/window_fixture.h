@@ -3,7 +3,8 @@
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
 // modal dialog that the test did not expect fails the test and is closed at once. The main
 // window may come with the program's real editors, shown from its menu (OpenWithEditors,
-// InEditor), whose name prompts a test answers as a user types (AnswerPrompt).
+// InEditor), whose name prompts a test answers as a user types or pastes (AnswerPrompt,
+// AnswerPromptWith).
 
 #include "model/catalogue.h"
 #include "ui/application.h"
@@ -29,8 +30,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TUiFixture : public ::testing::Test {
@@ -142,7 +143,15 @@ protected:
     }
 
     // The next name prompt is answered: `typed` over the preset text, then Enter.
-    void AnswerPrompt(const QString &typed) { FPromptAnswer = typed; }
+    void AnswerPrompt(const QString &typed)
+    {
+        AnswerPromptWith([typed](QLineEdit *edit) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        });
+    }
+    // The next name prompt is answered by `edit` acting on the prompt's edit, then Enter.
+    void AnswerPromptWith(std::function<void(QLineEdit *)> edit) { FPromptAnswer = std::move(edit); }
 
     // A user's click on a row of a list.
     static void ClickRow(TListBox *list, int row)
@@ -191,10 +200,8 @@ private:
             return;
         if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && FPromptAnswer) {
             auto *edit = prompt->findChild<QLineEdit *>();
-            const QString typed = *FPromptAnswer;
-            FPromptAnswer.reset();
-            edit->selectAll();
-            QTest::keyClicks(edit, typed);
+            const auto answer = std::exchange(FPromptAnswer, {});
+            answer(edit);
             QTest::keyClick(edit, Qt::Key_Return);
             return;
         }
@@ -209,5 +216,5 @@ private:
     QTemporaryDir FDir;
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
-    std::optional<QString> FPromptAnswer;
+    std::function<void(QLineEdit *)> FPromptAnswer;
 };

@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QValidator>
+
+#include <algorithm>
 
 TListBox::TListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -261,6 +264,34 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent *e)
     e->accept();
     if (FClicks.DoubleClick(*e))
         emit DblClick();
+}
+
+namespace {
+
+// What QLineEdit draws as a space (QWidgetLineControl's display text).
+bool ShownAsSpace(QChar c)
+{
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+           || c == QChar::ObjectReplacementCharacter;
+}
+
+// A validator may change the text it checks; the edit then takes the changed text.
+class TOneLineValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        if (std::any_of(input.cbegin(), input.cend(), ShownAsSpace))
+            std::replace_if(input.begin(), input.end(), ShownAsSpace, QChar(u' '));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void KeepToOneLine(QLineEdit &edit)
+{
+    edit.setValidator(new TOneLineValidator(&edit));
 }
 
 TBevel::TBevel(QWidget *parent) : QFrame(parent)

@@ -14,7 +14,7 @@
 // release, double-click, release (Qt's widgets get the same), and raises Click once (on the
 // first release) and DblClick once. Only the left button clicks.
 
-#include "render/click_tracker.h"
+#include "ui/click_tracker.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -129,6 +129,13 @@ protected:
 private:
     TClickTracker FClicks;
 };
+
+// Keeps the edit's text to what it shows on its one line. The edit shows a line break, a zero
+// byte and every other control character but the tab as a space, and so does a line or
+// paragraph separator; such a character arriving by paste, drop or from code becomes that
+// space in the text too. A text that goes to a catalogue file then holds no line break or
+// zero byte, which the file cannot keep, and is the text the user saw.
+void KeepToOneLine(QLineEdit &edit);
 
 // A lowered frame around an image or the gauge.
 class TBevel : public QFrame {

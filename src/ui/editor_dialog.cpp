@@ -1,18 +1,59 @@
 #include "ui/editor_dialog.h"
 
+#include "model/byte_text.h"
+#include "model/cp1251.h"
+#include "render/fonts.h"
 #include "ui/application.h"
-#include "ui/editor_support.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+
+namespace {
+
+// Places `window` centred over `owner` and inside the available area of the owner's screen;
+// with no owner, centred on the primary screen.
+void CentreOver(QWidget &window, const QWidget *owner)
+{
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!owner && !screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (frame.right() > area.right())
+            frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom())
+            frame.moveBottom(area.bottom());
+        if (frame.left() < area.left())
+            frame.moveLeft(area.left());
+        if (frame.top() < area.top())
+            frame.moveTop(area.top());
+    }
+    window.move(frame.topLeft());
+}
+
+} // namespace
 
 TEditorDialog::TEditorDialog(const TProgramContext &context, QWidget *parent, const char *objectName,
                              const QString &caption, QSize clientSize)
     : QDialog(parent), FContext(context), FAnchors(clientSize)
 {
     setObjectName(QLatin1String(objectName));
-    SetUpEditorWindow(*this, caption, clientSize);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    setFont(ArialFont());
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    setPalette(p);
+    setAutoFillBackground(true);
+    resize(clientSize);
 }
 
 QPushButton *TEditorDialog::Button(const char *name, const char *text)
@@ -23,10 +64,56 @@ QPushButton *TEditorDialog::Button(const char *name, const char *text)
     return b;
 }
 
+QLineEdit *TEditorDialog::Edit(const char *name, const char *text)
+{
+    auto *e = Named(new QLineEdit(QLatin1String(text), this), name);
+    UseFaceColour(*e);
+    KeepToOneLine(*e);
+    return e;
+}
+
 TRowDelegate *TEditorDialog::RowDrawer(TRowKind kind, const char *name)
 {
     return Named(new TRowDelegate(kind, FContext.Catalogue, FContext.Icons, FContext.View, ItemHeight(kind), this),
                  name);
+}
+
+void TEditorDialog::UseFaceColour(QWidget &control)
+{
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    QPalette p = control.palette();
+    p.setColor(QPalette::Base, face);
+    control.setPalette(p);
+    if (auto *combo = qobject_cast<QComboBox *>(&control)) {
+        QPalette vp = combo->view()->palette();
+        vp.setColor(QPalette::Base, face);
+        combo->view()->setPalette(vp);
+    }
+}
+
+QStringList TEditorDialog::ItemsFromNames(const std::vector<std::string> &names)
+{
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string &n : names)
+        items << FromCp1251(n);
+    return items;
+}
+
+void TEditorDialog::SelectEntryByText(TComboBox &combo, std::string_view name)
+{
+    for (int i = 0; i < combo.count(); ++i) {
+        if (SameText(ToCp1251(combo.itemText(i)), name)) {
+            combo.SelectIndex(i);
+            return;
+        }
+    }
+    combo.SelectIndex(-1);
+}
+
+std::string TEditorDialog::SelectedEntryName(const TComboBox &combo)
+{
+    return ToCp1251(combo.Text());
 }
 
 void TEditorDialog::done(int result)

@@ -1,15 +1,21 @@
 #pragma once
-// What the crop and reward list editors share as windows: a sizeable tool window in the
-// button-face colour, centred over the main window and running FormShow whenever it is shown,
-// running FormClose and hiding (never destroyed) when closed with its caption bar, anchored
-// controls, and no default or cancel button (Enter and Escape do nothing special).
+// What the crop and reward list editors share: a sizeable tool window in the button-face
+// colour, centred over the main window and running FormShow whenever it is shown, running
+// FormClose and hiding (never destroyed) when closed with its caption bar, anchored controls,
+// no default or cancel button (Enter and Escape do nothing special), and the lists of names
+// they fill and pick from.
 
 #include "render/row_delegate.h"
 #include "ui/controls.h"
 #include "ui/program_context.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
+class QLineEdit;
 class QPushButton;
 
 class TEditorDialog : public QDialog {
@@ -21,7 +27,9 @@ public:
     void done(int result) override;
 
 protected:
-    // `parent` is the main window: the dialog is centred over it whenever it is shown.
+    // `parent` is the main window: the dialog is centred over it whenever it is shown. The
+    // dialog has a caption bar and close button only, the given client size, the button-face
+    // colour and Arial 8 point.
     TEditorDialog(const TProgramContext &context, QWidget *parent, const char *objectName,
                   const QString &caption, QSize clientSize);
 
@@ -33,8 +41,22 @@ protected:
     }
     // A push button that is never the default button.
     QPushButton *Button(const char *name, const char *text);
+    // An edit in the face colour whose text keeps to its one line (its value goes to a
+    // catalogue file).
+    QLineEdit *Edit(const char *name, const char *text);
     // The row drawing of one kind of list, owned by the dialog.
     TRowDelegate *RowDrawer(TRowKind kind, const char *name);
+
+    // The control's background (and, for a combo box, its drop-down list's) becomes the
+    // button-face colour.
+    static void UseFaceColour(QWidget &control);
+    // Windows-1251 names as list entries.
+    static QStringList ItemsFromNames(const std::vector<std::string> &names);
+    // Selects, from code, the first entry whose whole text equals `name` ignoring the case of
+    // Latin and Cyrillic letters; no entry when there is none.
+    static void SelectEntryByText(TComboBox &combo, std::string_view name);
+    // The selected entry as Windows-1251 bytes; empty when no entry is selected.
+    static std::string SelectedEntryName(const TComboBox &combo);
 
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -6,11 +6,10 @@
 #include "model/integer_text.h"
 #include "render/fonts.h"
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
-#include "ui/editor_support.h"
+#include "ui/image_box.h"
 #include "ui/input_box.h"
 
 #include <QLineEdit>
@@ -29,8 +28,6 @@ const char *const kNewCorps = "new corps";
 TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     : TEditorDialog(context, parent, "frmCorps", QStringLiteral(" Список всходов"), QSize(352, 239))
 {
-
-
     CorpsList = Named(new TListBox(this), "CorpsList");
     CorpsList->setFont(TerminalFont());
     UseFaceColour(*CorpsList);
@@ -40,8 +37,8 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     CorpsIconList = Named(new TComboBox(this), "CorpsIconList");
     Label4 = Named(new TLabel(QStringLiteral("Стоимость"), this), "Label4");
     Label5 = Named(new TLabel(QStringLiteral("Level"), this), "Label5");
-    CorpsCost = Named(new QLineEdit(QStringLiteral("CorpsCost"), this), "CorpsCost");
-    CorpsLevel = Named(new QLineEdit(QStringLiteral("CorpsLevel"), this), "CorpsLevel");
+    CorpsCost = Edit("CorpsCost", "CorpsCost");
+    CorpsLevel = Edit("CorpsLevel", "CorpsLevel");
     Label2 = Named(new TLabel(QStringLiteral("Награда 1"), this), "Label2");
     Reward1List = Named(new TComboBox(this), "Reward1List");
     Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
@@ -49,10 +46,8 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");
-    for (QWidget *w : {static_cast<QWidget *>(CorpsIconList), static_cast<QWidget *>(CorpsCost),
-                       static_cast<QWidget *>(CorpsLevel), static_cast<QWidget *>(Reward1List),
-                       static_cast<QWidget *>(Reward2List)})
-        UseFaceColour(*w);
+    for (TComboBox *c : {CorpsIconList, Reward1List, Reward2List})
+        UseFaceColour(*c);
 
     CorpsListDrawItem = RowDrawer(TRowKind::EditorCorps, "CorpsListDrawItem");
     CorpsListDrawItem->Attach(*CorpsList);

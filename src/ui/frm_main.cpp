@@ -313,16 +313,6 @@ void TfrmMain::SetEditors(QDialog *corps, QDialog *rewards)
     FRewardsEditor = rewards;
 }
 
-int TfrmMain::FindCorps(const std::string &name) const
-{
-    return FCatalogue.FindCorps(name);
-}
-
-int TfrmMain::FindReward(const std::string &name) const
-{
-    return FCatalogue.FindReward(name);
-}
-
 void TfrmMain::ResetControls()
 {
     const QColor colour = WindowColour();

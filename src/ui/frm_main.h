@@ -16,13 +16,13 @@
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
+#include "ui/image_box.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>
@@ -52,15 +52,12 @@ public:
     // null, and its menu item then does nothing.
     void SetEditors(QDialog *corps, QDialog *rewards);
 
-    // What the editor dialogs use of the window.
+    // What the editor dialogs reach through the window: the folder, the catalogue, the icon
+    // store and the View marks.
     TProgramContext &Context() { return FContext; }
-    const QString &Folder() const { return FFolder; }
-    TCatalogue &Catalogue() { return FCatalogue; }
-    TIconStore &IconCache() { return FIconCache; }
+    // The View menu marks, which every row drawing reads, and the colour of a cleared image.
     const TViewSettings &ViewSettings() const { return FView; }
     QColor WindowColour() const;
-    int FindCorps(const std::string &name) const;
-    int FindReward(const std::string &name) const;
 
     // Handlers; the sender is the control that raised the event.
     void FormCreate(QObject *Sender);

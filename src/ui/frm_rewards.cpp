@@ -6,11 +6,10 @@
 #include "model/integer_text.h"
 #include "render/fonts.h"
 #include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
-#include "ui/editor_support.h"
+#include "ui/image_box.h"
 #include "ui/input_box.h"
 
 #include <QLineEdit>
@@ -35,7 +34,6 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     black.setColor(QPalette::ButtonText, Qt::black);
     setPalette(black);
 
-
     RewardList = Named(new TListBox(this), "RewardList");
     RewardList->setFont(TerminalFont());
     UseFaceColour(*RewardList);
@@ -45,8 +43,7 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     RewardIconList = Named(new TComboBox(this), "RewardIconList");
     UseFaceColour(*RewardIconList);
     Label2 = Named(new TLabel(QStringLiteral("Базовая стоимость"), this), "Label2");
-    RewardCost = Named(new QLineEdit(QStringLiteral("RewardCost"), this), "RewardCost");
-    UseFaceColour(*RewardCost);
+    RewardCost = Edit("RewardCost", "RewardCost");
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");

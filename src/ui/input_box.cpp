@@ -1,6 +1,7 @@
 #include "ui/input_box.h"
 
 #include "model/cp1251.h"
+#include "ui/controls.h"
 
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -17,8 +18,10 @@ std::string InputBox(QWidget *parent, const QString &title, const QString &promp
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Cancel"));
     box.setTextValue(FromCp1251(preset));
-    if (auto *edit = box.findChild<QLineEdit *>())
+    if (auto *edit = box.findChild<QLineEdit *>()) {
         edit->setMaxLength(255);
+        KeepToOneLine(*edit);
+    }
 
     // Centred on the screen rather than over the parent.
     box.adjustSize();

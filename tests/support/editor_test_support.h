@@ -1,10 +1,17 @@
 #pragma once
 // Helpers for the editor dialog tests: a program folder with icon files, user-level clicks and
-// typing, and answering the modal name prompt. Every modal dialog that opens while no answer
-// is expected is closed at once and fails the test, so a test never hangs on one.
+// typing, answering the modal name prompt, and a fixture that shows one editor over a stand-in
+// main window with the runs both editors' tests share (their design tables, their tab order,
+// the prompt answers that add nothing, the row selected after "del"). Every modal dialog that
+// opens while no answer is expected is closed at once and fails the test, so a test never
+// hangs on one.
 
+#include "model/catalogue.h"
 #include "model/cp1251.h"
+#include "render/icon_store.h"
+#include "render/view_settings.h"
 #include "ui/controls.h"
+#include "ui/program_context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +27,11 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 // Windows-1251 bytes of a UTF-8 literal, as the catalogue holds names.
 inline std::string Cp(const char *utf8) { return ToCp1251(QString::fromUtf8(utf8)); }
@@ -179,4 +191,155 @@ public:
 private:
     QTimer FGuard;
     bool FExpecting = false;
+};
+
+// A control of a window and where its design puts it.
+struct TPlaced {
+    const char *Name;
+    QRect Rect;
+};
+
+// Every control of the table stands at its design rectangle.
+inline void ExpectPlacedAsDesigned(const QWidget &window, std::initializer_list<TPlaced> design)
+{
+    for (const TPlaced &p : design) {
+        auto *w = window.findChild<QWidget *>(p.Name);
+        ASSERT_NE(w, nullptr) << p.Name;
+        EXPECT_EQ(w->geometry(), p.Rect) << p.Name;
+    }
+}
+
+// Tab leads from the first control through the others in the order given, passing over the
+// controls that take no focus from Tab.
+inline void ExpectTabOrder(std::initializer_list<const QWidget *> order)
+{
+    const QWidget *w = *order.begin();
+    for (const QWidget *expected : order) {
+        EXPECT_EQ(w, expected) << expected->objectName().toStdString();
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+    }
+}
+
+// An answer to the name prompt: `Typed` over the preset and OK, or Cancel when `Ok` is false.
+struct TPromptAnswer {
+    const char *Name;
+    QString Typed;
+    bool Ok;
+};
+
+// "del" on row `Deleted` of a list of `Count` records named A, B, C...: the rows left and the
+// row selected afterwards.
+struct TDeleteCase {
+    const char *Name;
+    int Count;
+    int Deleted;
+    QStringList RowsAfter;
+    int SelectedAfter;
+};
+
+// One editor (TfrmCorps or TfrmRewards) on a catalogue of its own, shown over a stand-in main
+// window. `list` is the editor's list and `records` the catalogue's array that the list shows.
+template <class TForm, class TRecord>
+class TEditorTest : public testing::Test {
+protected:
+    TEditorTest(TListBox *TForm::*list, std::vector<TRecord> TCatalogue::*records)
+        : FList(list), FRecords(records)
+    {
+        Main.setGeometry(300, 200, 440, 264);
+        Main.show();
+    }
+
+    // Shows the editor, made on the first showing.
+    void Open()
+    {
+        if (!Form)
+            Form = std::make_unique<TForm>(Context, &Main);
+        Form->show();
+    }
+
+    TListBox *List() const { return (*Form).*FList; }
+    std::vector<TRecord> &Records() { return Catalogue.*FRecords; }
+
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < List()->count(); ++i)
+            rows << List()->item(i)->text();
+        return rows;
+    }
+
+    // Replaces an edit's text as a user would: select all, type.
+    static void Retype(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        TypeText(edit, text);
+    }
+
+    // Presses "add" and answers the name prompt.
+    TPromptSeen Add(const QString &typed, bool ok = true)
+    {
+        return Guard.AnswerPrompt([this] { ClickButton(Form->ADD); }, typed, ok);
+    }
+
+    // The shown editor's frame: its object name, caption and client size, a tool window opened
+    // centred over the main window, with none of its buttons the default.
+    void ExpectFrame(const char *objectName, const QString &caption, QSize clientSize)
+    {
+        EXPECT_EQ(Form->objectName(), objectName);
+        EXPECT_EQ(Form->windowTitle(), caption);
+        EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
+        EXPECT_EQ(Form->size(), clientSize);
+        ExpectOpensCentredOver(*Form, Main);
+        for (QPushButton *b : {Form->OK, Form->ADD, Form->DEL})
+            EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+    }
+
+    // Each answer, given to the prompt of the open editor, leaves the catalogue and the rows as
+    // they were.
+    void ExpectAnswersAddNothing(std::span<const TPromptAnswer> answers)
+    {
+        const TCatalogue before = Catalogue;
+        const QStringList rows = Rows();
+        for (const TPromptAnswer &a : answers) {
+            Add(a.Typed, a.Ok);
+            EXPECT_EQ(Catalogue, before) << a.Name;
+            EXPECT_EQ(Rows(), rows) << a.Name;
+        }
+    }
+
+    // Each case on a catalogue of its own, made by `add` (called with each name and its
+    // position): the rows and records left, the row selected, and the focus on the list.
+    void ExpectDeleteSelects(std::span<const TDeleteCase> cases,
+                             const std::function<void(const std::string &name, int position)> &add)
+    {
+        for (const TDeleteCase &c : cases) {
+            Records().clear();
+            for (int i = 0; i < c.Count; ++i)
+                add(std::string(1, char('A' + i)), i);
+            Open();
+            ClickRow(List(), c.Deleted);
+            ClickButton(Form->DEL);
+            EXPECT_EQ(Rows(), c.RowsAfter) << c.Name;
+            EXPECT_EQ(List()->SelectedRow(), c.SelectedAfter) << c.Name;
+            EXPECT_EQ(static_cast<int>(Records().size()), c.Count - 1) << c.Name;
+            EXPECT_EQ(Form->focusWidget(), List()) << c.Name;
+            Form->close();
+        }
+    }
+
+    TProgramFolder Folder;
+    TCatalogue Catalogue;
+    TIconStore Icons{Folder.Path()};
+    TViewSettings View;
+    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray)};
+    TModalGuard Guard;
+    QWidget Main;
+    std::unique_ptr<TForm> Form;
+
+private:
+    TListBox *TForm::*FList;
+    std::vector<TRecord> TCatalogue::*FRecords;
 };

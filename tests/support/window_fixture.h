@@ -3,8 +3,9 @@
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
 // modal dialog that the test did not expect fails the test and is closed at once. The main
 // window may come with the program's real editors, shown from its menu (OpenWithEditors,
-// InEditor), whose name prompts a test answers as a user types (AnswerPrompt). A question box
-// that a test expects is answered by a click on one of its buttons (AnswerQuestion).
+// InEditor), whose name prompts a test answers as a user types or pastes (AnswerPrompt,
+// AnswerPromptWith). A question box that a test expects is answered by a click on one of its
+// buttons (AnswerQuestion).
 
 #include "model/catalogue.h"
 #include "ui/application.h"
@@ -145,7 +146,15 @@ protected:
     }
 
     // The next name prompt is answered: `typed` over the preset text, then Enter.
-    void AnswerPrompt(const QString &typed) { FPromptAnswer = typed; }
+    void AnswerPrompt(const QString &typed)
+    {
+        AnswerPromptWith([typed](QLineEdit *edit) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        });
+    }
+    // The next name prompt is answered by `edit` acting on the prompt's edit, then Enter.
+    void AnswerPromptWith(std::function<void(QLineEdit *)> edit) { FPromptAnswer = std::move(edit); }
 
     // The next question box is answered by a click on `button`; its text goes to Questions.
     // `look`, when given, sees the box first.
@@ -203,10 +212,8 @@ private:
             return;
         if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && FPromptAnswer) {
             auto *edit = prompt->findChild<QLineEdit *>();
-            const QString typed = *FPromptAnswer;
-            FPromptAnswer.reset();
-            edit->selectAll();
-            QTest::keyClicks(edit, typed);
+            const auto answer = std::exchange(FPromptAnswer, {});
+            answer(edit);
             QTest::keyClick(edit, Qt::Key_Return);
             return;
         }
@@ -233,7 +240,7 @@ private:
     QTemporaryDir FDir;
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
-    std::optional<QString> FPromptAnswer;
+    std::function<void(QLineEdit *)> FPromptAnswer;
     std::optional<QMessageBox::StandardButton> FQuestionAnswer;
     std::function<void(QMessageBox &)> FQuestionLook;
 };

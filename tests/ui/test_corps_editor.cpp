@@ -1,34 +1,20 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
-#include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
-#include "render/view_settings.h"
 #include "support/editor_test_support.h"
 #include "ui/frm_corps.h"
+#include "ui/image_box.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-class CorpsEditor : public testing::Test {
+class CorpsEditor : public TEditorTest<TfrmCorps, TCorps> {
 protected:
-    CorpsEditor()
-    {
-        Main.setGeometry(300, 200, 440, 264);
-        Main.show();
-    }
-
-    void Open()
-    {
-        if (!Form)
-            Form = std::make_unique<TfrmCorps>(Context, &Main);
-        Form->show();
-    }
+    CorpsEditor() : TEditorTest(&TfrmCorps::CorpsList, &TCatalogue::CorpsData) {}
 
     void AddCorps(const std::string &name, int level, int cost, const std::string &r1,
                   const std::string &r2, const std::string &icon, bool rewardType = false)
@@ -40,13 +26,6 @@ protected:
         Catalogue.RewardData.push_back({name, cost, icon});
     }
 
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < Form->CorpsList->count(); ++i)
-            rows << Form->CorpsList->item(i)->text();
-        return rows;
-    }
     static QStringList Entries(const TComboBox *combo)
     {
         QStringList entries;
@@ -54,26 +33,6 @@ protected:
             entries << combo->itemText(i);
         return entries;
     }
-    // Replaces an edit's text as a user would: select all, type.
-    static void Retype(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        TypeText(edit, text);
-    }
-    TPromptSeen Add(const QString &typed, bool ok = true)
-    {
-        return Guard.AnswerPrompt([this] { ClickButton(Form->ADD); }, typed, ok);
-    }
-
-    TProgramFolder Folder;
-    TCatalogue Catalogue;
-    TIconStore Icons{Folder.Path()};
-    TViewSettings View;
-    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray)};
-    TModalGuard Guard;
-    QWidget Main;
-    std::unique_ptr<TfrmCorps> Form;
 };
 
 TEST_F(CorpsEditor, WindowFollowsItsDesign)
@@ -82,17 +41,8 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     AddReward("Gem", 5, "");
     AddCorps("Beet", 1, 10, "Gem", "Gem", "Beet");
     Open();
-    EXPECT_EQ(Form->objectName(), "frmCorps");
-    EXPECT_EQ(Form->windowTitle(), " Список всходов");
-    EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
-    EXPECT_EQ(Form->size(), QSize(352, 239));
-    ExpectOpensCentredOver(*Form, Main);
-
-    struct Placed {
-        const char *Name;
-        QRect Rect;
-    };
-    const Placed design[] = {
+    ExpectFrame("frmCorps", " Список всходов", QSize(352, 239));
+    ExpectPlacedAsDesigned(*Form, {
         {"CorpsList", {8, 8, 169, 225}},       {"corpsimgbevel", {183, 7, 34, 34}},
         {"CorpsIcon", {184, 8, 32, 32}},       {"Label1", {224, 24, 70, 14}},
         {"CorpsIconList", {184, 48, 161, 20}}, {"Label4", {184, 72, 57, 14}},
@@ -101,12 +51,7 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
         {"Reward1List", {184, 128, 161, 20}},  {"Label3", {184, 152, 50, 14}},
         {"Reward2List", {184, 168, 161, 20}},  {"OK", {184, 208, 33, 25}},
         {"ADD", {224, 208, 33, 25}},           {"DEL", {264, 208, 33, 25}},
-    };
-    for (const Placed &p : design) {
-        auto *w = Form->findChild<QWidget *>(p.Name);
-        ASSERT_NE(w, nullptr) << p.Name;
-        EXPECT_EQ(w->geometry(), p.Rect) << p.Name;
-    }
+    });
 
     // Growing the dialog stretches the list and moves everything else with the right edge.
     Form->resize(452, 289);
@@ -114,16 +59,8 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->CorpsIcon->geometry(), QRect(284, 8, 32, 32));
     EXPECT_EQ(Form->DEL->geometry(), QRect(364, 208, 33, 25));
 
-    const QWidget *order[] = {Form->CorpsList,  Form->CorpsIconList, Form->CorpsCost,
-                              Form->CorpsLevel, Form->Reward1List,   Form->Reward2List,
-                              Form->OK,         Form->DEL,           Form->ADD};
-    const QWidget *w = order[0];
-    for (const QWidget *expected : order) {
-        EXPECT_EQ(w, expected) << expected->objectName().toStdString();
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
+    ExpectTabOrder({Form->CorpsList, Form->CorpsIconList, Form->CorpsCost, Form->CorpsLevel,
+                    Form->Reward1List, Form->Reward2List, Form->OK, Form->DEL, Form->ADD});
 
     // Owner-drawn rows at their fixed heights.
     EXPECT_EQ(Form->CorpsList->visualItemRect(Form->CorpsList->item(0)).height(), 17);
@@ -139,8 +76,6 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->CorpsCost->text(), "CorpsCost");
     EXPECT_EQ(Form->CorpsLevel->text(), "CorpsLevel");
     EXPECT_FALSE(Form->CorpsIcon->HasPicture());
-    for (QPushButton *b : {Form->OK, Form->ADD, Form->DEL})
-        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
     EXPECT_EQ(Form->OK->text(), "set");
     EXPECT_EQ(Form->ADD->text(), "add");
     EXPECT_EQ(Form->DEL->text(), "del");
@@ -209,12 +144,7 @@ TEST_F(CorpsEditor, SetRightAfterAddCopiesTheCropShownBefore)
 
 TEST_F(CorpsEditor, PromptAnswersThatAddNothing)
 {
-    struct Case {
-        const char *Name;
-        QString Typed;
-        bool Ok;
-    };
-    const Case cases[] = {
+    const TPromptAnswer answers[] = {
         {"cancel", "Carrot", false},
         {"preset kept", "", true},
         {"preset in other case", "NeW CoRpS", true},
@@ -223,11 +153,7 @@ TEST_F(CorpsEditor, PromptAnswersThatAddNothing)
     };
     AddCorps("Beet", 1, 1, "", "", "");
     Open();
-    for (const Case &c : cases) {
-        Add(c.Typed, c.Ok);
-        EXPECT_EQ(Catalogue.CorpsData.size(), 1u) << c.Name;
-        EXPECT_EQ(Rows(), QStringList({"Beet"})) << c.Name;
-    }
+    ExpectAnswersAddNothing(answers);
 }
 
 TEST_F(CorpsEditor, AddedNameIsTrimmedAndKeptInTheCodePage)
@@ -300,32 +226,15 @@ TEST_F(CorpsEditor, DuplicateNamesResolveToTheFirstRecordButDeleteByRow)
 
 TEST_F(CorpsEditor, DeleteSelectsTheFollowingRowOrTheNewLast)
 {
-    struct Case {
-        const char *Name;
-        int Count;
-        int Deleted;
-        QStringList RowsAfter;
-        int SelectedAfter;
-    };
-    const Case cases[] = {
+    const TDeleteCase cases[] = {
         {"first", 3, 0, {"B", "C"}, 0},
         {"middle", 3, 1, {"A", "C"}, 1},
         {"last", 3, 2, {"A", "B"}, 1},
         {"only", 1, 0, {}, -1},
     };
-    for (const Case &c : cases) {
-        Catalogue.CorpsData.clear();
-        for (int i = 0; i < c.Count; ++i)
-            AddCorps(std::string(1, char('A' + i)), i + 1, 10 * (i + 1), "", "", "");
-        Open();
-        ClickRow(Form->CorpsList, c.Deleted);
-        ClickButton(Form->DEL);
-        EXPECT_EQ(Rows(), c.RowsAfter) << c.Name;
-        EXPECT_EQ(Form->CorpsList->SelectedRow(), c.SelectedAfter) << c.Name;
-        EXPECT_EQ(static_cast<int>(Catalogue.CorpsData.size()), c.Count - 1) << c.Name;
-        EXPECT_EQ(Form->focusWidget(), Form->CorpsList) << c.Name;
-        Form->close();
-    }
+    ExpectDeleteSelects(cases, [this](const std::string &name, int i) {
+        AddCorps(name, i + 1, 10 * (i + 1), "", "", "");
+    });
 }
 
 TEST_F(CorpsEditor, SetAfterDeletingAMiddleRowCopiesTheDeletedCrop)

@@ -1,67 +1,26 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
-#include "render/icon_store.h"
-#include "render/image_box.h"
 #include "render/row_delegate.h"
-#include "render/view_settings.h"
 #include "support/editor_test_support.h"
 #include "ui/frm_corps.h"
 #include "ui/frm_rewards.h"
+#include "ui/image_box.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-class RewardsEditor : public testing::Test {
+class RewardsEditor : public TEditorTest<TfrmRewards, TReward> {
 protected:
-    RewardsEditor()
-    {
-        Main.setGeometry(300, 200, 440, 264);
-        Main.show();
-    }
-
-    void Open()
-    {
-        if (!Form)
-            Form = std::make_unique<TfrmRewards>(Context, &Main);
-        Form->show();
-    }
+    RewardsEditor() : TEditorTest(&TfrmRewards::RewardList, &TCatalogue::RewardData) {}
 
     void AddReward(const std::string &name, int cost, const std::string &icon)
     {
         Catalogue.RewardData.push_back({name, cost, icon});
     }
-
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int i = 0; i < Form->RewardList->count(); ++i)
-            rows << Form->RewardList->item(i)->text();
-        return rows;
-    }
-    static void Retype(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        TypeText(edit, text);
-    }
-    TPromptSeen Add(const QString &typed, bool ok = true)
-    {
-        return Guard.AnswerPrompt([this] { ClickButton(Form->ADD); }, typed, ok);
-    }
-
-    TProgramFolder Folder;
-    TCatalogue Catalogue;
-    TIconStore Icons{Folder.Path()};
-    TViewSettings View;
-    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray)};
-    TModalGuard Guard;
-    QWidget Main;
-    std::unique_ptr<TfrmRewards> Form;
 };
 
 TEST_F(RewardsEditor, WindowFollowsItsDesign)
@@ -69,42 +28,21 @@ TEST_F(RewardsEditor, WindowFollowsItsDesign)
     Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
     AddReward("Gem", 5, "Gem");
     Open();
-    EXPECT_EQ(Form->objectName(), "frmRewards");
-    EXPECT_EQ(Form->windowTitle(), " Список вознаграждений");
-    EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
-    EXPECT_EQ(Form->size(), QSize(369, 240));
-    ExpectOpensCentredOver(*Form, Main);
-
-    struct Placed {
-        const char *Name;
-        QRect Rect;
-    };
-    const Placed design[] = {
-        {"RewardList", {8, 8, 177, 225}},      {"rewardbewel", {192, 7, 34, 34}},
-        {"RewardIcon", {193, 8, 32, 32}},      {"Label1", {233, 24, 70, 14}},
+    ExpectFrame("frmRewards", " Список вознаграждений", QSize(369, 240));
+    ExpectPlacedAsDesigned(*Form, {
+        {"RewardList", {8, 8, 177, 225}},       {"rewardbewel", {192, 7, 34, 34}},
+        {"RewardIcon", {193, 8, 32, 32}},       {"Label1", {233, 24, 70, 14}},
         {"RewardIconList", {192, 48, 170, 20}}, {"Label2", {193, 80, 102, 14}},
-        {"RewardCost", {192, 96, 170, 22}},    {"OK", {193, 128, 33, 25}},
-        {"ADD", {233, 128, 33, 25}},           {"DEL", {273, 128, 33, 25}},
-    };
-    for (const Placed &p : design) {
-        auto *w = Form->findChild<QWidget *>(p.Name);
-        ASSERT_NE(w, nullptr) << p.Name;
-        EXPECT_EQ(w->geometry(), p.Rect) << p.Name;
-    }
+        {"RewardCost", {192, 96, 170, 22}},     {"OK", {193, 128, 33, 25}},
+        {"ADD", {233, 128, 33, 25}},            {"DEL", {273, 128, 33, 25}},
+    });
 
     Form->resize(400, 300);
     EXPECT_EQ(Form->RewardList->geometry(), QRect(8, 8, 208, 285));
     EXPECT_EQ(Form->RewardCost->geometry(), QRect(223, 96, 170, 22));
 
-    const QWidget *order[] = {Form->RewardList, Form->RewardIconList, Form->RewardCost,
-                              Form->OK,         Form->ADD,            Form->DEL};
-    const QWidget *w = order[0];
-    for (const QWidget *expected : order) {
-        EXPECT_EQ(w, expected) << expected->objectName().toStdString();
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
+    ExpectTabOrder({Form->RewardList, Form->RewardIconList, Form->RewardCost, Form->OK, Form->ADD,
+                    Form->DEL});
 
     EXPECT_EQ(Form->RewardList->visualItemRect(Form->RewardList->item(0)).height(), 17);
     EXPECT_EQ(Form->RewardIconList->view()->sizeHintForRow(0), 14);
@@ -114,8 +52,6 @@ TEST_F(RewardsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->RewardList->font().family(), "Terminal");
     EXPECT_EQ(Form->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(Form->RewardCost->text(), "RewardCost");
-    for (QPushButton *b : {Form->OK, Form->ADD, Form->DEL})
-        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
 
     QTest::keyClick(Form->RewardCost, Qt::Key_Escape);
     EXPECT_TRUE(Form->isVisible());
@@ -157,22 +93,13 @@ TEST_F(RewardsEditor, SetRightAfterAddCopiesTheRewardShownBefore)
 
 TEST_F(RewardsEditor, PromptAnswersThatAddNothing)
 {
-    struct Case {
-        const char *Name;
-        QString Typed;
-        bool Ok;
-    };
-    const Case cases[] = {
+    const TPromptAnswer answers[] = {
         {"cancel", "Shell", false},
         {"preset in other case", "New REWARD", true},
         {"blanks only", "  ", true},
     };
     Open();
-    for (const Case &c : cases) {
-        Add(c.Typed, c.Ok);
-        EXPECT_TRUE(Catalogue.RewardData.empty()) << c.Name;
-        EXPECT_EQ(Form->RewardList->count(), 0) << c.Name;
-    }
+    ExpectAnswersAddNothing(answers);
 }
 
 TEST_F(RewardsEditor, ClickShowsTheRewardAndSetWritesItBack)
@@ -230,30 +157,12 @@ TEST_F(RewardsEditor, DuplicateNamesResolveToTheFirstRecordButDeleteByRow)
 
 TEST_F(RewardsEditor, DeleteSelectsTheFollowingRowOrTheNewLast)
 {
-    struct Case {
-        const char *Name;
-        int Count;
-        int Deleted;
-        QStringList RowsAfter;
-        int SelectedAfter;
-    };
-    const Case cases[] = {
+    const TDeleteCase cases[] = {
         {"middle", 3, 1, {"A", "C"}, 1},
         {"last", 3, 2, {"A", "B"}, 1},
         {"only", 1, 0, {}, -1},
     };
-    for (const Case &c : cases) {
-        Catalogue.RewardData.clear();
-        for (int i = 0; i < c.Count; ++i)
-            AddReward(std::string(1, char('A' + i)), 10 * (i + 1), "");
-        Open();
-        ClickRow(Form->RewardList, c.Deleted);
-        ClickButton(Form->DEL);
-        EXPECT_EQ(Rows(), c.RowsAfter) << c.Name;
-        EXPECT_EQ(Form->RewardList->SelectedRow(), c.SelectedAfter) << c.Name;
-        EXPECT_EQ(static_cast<int>(Catalogue.RewardData.size()), c.Count - 1) << c.Name;
-        Form->close();
-    }
+    ExpectDeleteSelects(cases, [this](const std::string &name, int i) { AddReward(name, 10 * (i + 1), ""); });
 
     // After a middle row went, "set" writes the deleted reward's price into the next one.
     Catalogue.RewardData.clear();

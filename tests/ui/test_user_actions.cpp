@@ -1,7 +1,9 @@
 // What one user action does in the real windows, the editors shown from the main window's menu:
 // the mouse and keys as the platform delivers them (support/user_input.h), each action doing
 // exactly one thing.
+#include "model/cp1251.h"
 #include "model/link_template.h"
+#include "storage/catalogue_files.h"
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -394,6 +397,113 @@ TEST_F(UserActions, EditorsFromTheMenuChangeTheRecordsTheUserSeesAndTheMainWindo
     EXPECT_EQ(w.Reward2Cost->text(), QStringLiteral("500"));
     Retype(w.CorpsCount, QStringLiteral("40"));
     EXPECT_EQ(w.RewardCount->text(), QStringLiteral("10")); // 40 x 505 / 2020
+}
+
+// Text pasted with Ctrl+V into the fields whose values the catalogue files keep. A line break
+// or a zero byte becomes the space the field shows in its place, so that the catalogue gets
+// what the user saw and Save can write it. A tab is shown and kept; a character that
+// Windows-1251 lacks becomes "?", as a typed one does.
+void PasteInto(QLineEdit *edit, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+struct TPastedName {
+    const char *Name;
+    QString Pasted;
+    QString Shown;      // what the prompt shows, and holds, after the paste
+    const char *Added;  // the name added, UTF-8
+};
+
+const TPastedName PastedNames[] = {
+    {"LineFeed", QStringLiteral("Pear\nApple"), QStringLiteral("Pear Apple"), "Pear Apple"},
+    {"CarriageReturnLineFeed", QStringLiteral("Plum\r\nCherry"), QStringLiteral("Plum  Cherry"), "Plum  Cherry"},
+    {"ZeroByte", QStringLiteral("Fig") + QChar(0) + QStringLiteral("Lime"), QStringLiteral("Fig Lime"), "Fig Lime"},
+    {"LineBreaksAround", QStringLiteral("\r\nQuince\n"), QStringLiteral("  Quince "), "Quince"},
+    {"Tab", QStringLiteral("Kiwi\tMelon"), QStringLiteral("Kiwi\tMelon"), "Kiwi\tMelon"},
+    {"OutsideTheCodePage", QStringLiteral("Груша ✓"), QStringLiteral("Груша ✓"), "Груша ?"},
+};
+
+template <class TRecord>
+std::vector<std::string> NamesOf(const std::vector<TRecord> &records)
+{
+    std::vector<std::string> names;
+    for (const TRecord &r : records)
+        names.push_back(r.Name);
+    return names;
+}
+
+TEST_F(UserActions, NamesPastedIntoEitherPromptAreAddedAsShownAndSaved)
+{
+    TfrmMain &w = OpenWithEditors();
+    std::vector<std::string> added;
+    for (const TPastedName &c : PastedNames)
+        added.push_back(ToCp1251(QString::fromUtf8(c.Added)));
+
+    const std::pair<QAction *, TEditorDialog *> editors[] = {{w.mCorps, CorpsEditor.get()},
+                                                              {w.mRewards, RewardsEditor.get()}};
+    for (const auto &[item, editor] : editors) {
+        InEditor(item, editor, [&] {
+            auto *add = editor->findChild<QPushButton *>(QStringLiteral("ADD"));
+            for (const TPastedName &c : PastedNames) {
+                QString shown;
+                QString held;
+                AnswerPromptWith([&](QLineEdit *edit) {
+                    PasteInto(edit, c.Pasted);
+                    shown = edit->displayText();
+                    held = edit->text();
+                });
+                User::Click(add, Qt::LeftButton, add->rect().center());
+                EXPECT_EQ(shown.toStdString(), c.Shown.toStdString()) << c.Name;
+                EXPECT_EQ(held.toStdString(), shown.toStdString()) << c.Name;
+            }
+        });
+    }
+    const auto lastNames = [&](std::vector<std::string> all) {
+        return std::vector<std::string>(all.end() - std::min(all.size(), added.size()), all.end());
+    };
+    EXPECT_EQ(lastNames(NamesOf(Catalogue.CorpsData)), added);
+    EXPECT_EQ(lastNames(NamesOf(Catalogue.RewardData)), added);
+
+    Choose(w.mSave);
+    EXPECT_TRUE(Errors.empty()) << "Save failed";
+    Errors.clear();
+    TCatalogue read;
+    TNoProgress quiet;
+    LoadCatalogue(read, Folder(), quiet);
+    EXPECT_EQ(NamesOf(read.CorpsData), NamesOf(Catalogue.CorpsData));
+    EXPECT_EQ(NamesOf(read.RewardData), NamesOf(Catalogue.RewardData));
+}
+
+// A price or level pasted with a line break before it is read from what the field shows.
+TEST_F(UserActions, NumbersPastedIntoTheEditorsAreReadAsShown)
+{
+    TfrmMain &w = OpenWithEditors();
+    const QString pasted = QStringLiteral("\r\n707");
+    const auto paste = [&](QLineEdit *edit) {
+        User::Click(edit, Qt::LeftButton, QPoint(5, edit->height() / 2));
+        PasteInto(edit, pasted);
+        EXPECT_EQ(edit->displayText().toStdString(), "  707") << edit->objectName().toStdString();
+        EXPECT_EQ(edit->text().toStdString(), "  707") << edit->objectName().toStdString();
+    };
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        TfrmCorps &e = *CorpsEditor;
+        User::Click(e.CorpsList->viewport(), Qt::LeftButton, RowPoint(e.CorpsList, 1)); // Wheat
+        paste(e.CorpsCost);
+        paste(e.CorpsLevel);
+        User::Click(e.OK, Qt::LeftButton, e.OK->rect().center());
+        EXPECT_EQ(Catalogue.CorpsData[1].Cost, 707);
+        EXPECT_EQ(Catalogue.CorpsData[1].Level, 707);
+    });
+    InEditor(w.mRewards, RewardsEditor.get(), [&] {
+        TfrmRewards &e = *RewardsEditor;
+        User::Click(e.RewardList->viewport(), Qt::LeftButton, RowPoint(e.RewardList, 0)); // Iron
+        paste(e.RewardCost);
+        User::Click(e.OK, Qt::LeftButton, e.OK->rect().center());
+        EXPECT_EQ(Catalogue.RewardData[0].Cost, 707);
+    });
 }
 
 // A click anywhere in the radio button's rectangle is a click on the button, and so is a

@@ -1,4 +1,4 @@
-#include "render/image_box.h"
+#include "ui/image_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>

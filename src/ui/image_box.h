@@ -3,7 +3,7 @@
 // clipped at its edges, neither stretched nor centred, and always opaque. A left click raises
 // Click and a double-click DblClick, in the order of TClickTracker.
 
-#include "render/click_tracker.h"
+#include "ui/click_tracker.h"
 
 #include <QImage>
 #include <QWidget>

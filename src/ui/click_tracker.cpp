@@ -1,4 +1,4 @@
-#include "render/click_tracker.h"
+#include "ui/click_tracker.h"
 
 #include <QMouseEvent>
 

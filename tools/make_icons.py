@@ -3,9 +3,12 @@
 
     python3 tools/make_icons.py
 
-Writes data/sample/icons/corps/*.png and data/sample/icons/rewards/*.png (32 x 32, opaque) and
-data/sowtally.png (256 x 256, transparent corners). Standard library only; the output is
-deterministic, so re-running it leaves the committed files unchanged.
+Writes data/sample/icons/corps/*.png and data/sample/icons/rewards/*.png (32 x 32, opaque),
+data/sowtally.png (256 x 256, transparent corners) and data/sowtally.ico, the icon embedded in
+sowtally.exe: the application icon drawn anew at each size Windows asks for (16, 24, 32 and 48
+pixels as 32-bit bitmaps, 256 as PNG), so that small sizes are not the shell's scaled-down copy.
+Standard library only; the output is deterministic, so re-running it leaves the committed files
+unchanged.
 
 Item icons are fully opaque on purpose: the program draws scaled copies without their alpha
 channel, and a transparent pixel would then show whatever colour it happens to store.
@@ -54,15 +57,21 @@ class Canvas:
                     p[i] = p[i] * (1 - a) + col[i] * a
                 p[3] = p[3] + a * (1 - p[3])
 
+    def rgba(self, y):
+        """Row y (from the top) as bytes R, G, B, A per pixel."""
+        row = bytearray()
+        for x in range(self.size):
+            p = self.px[y * self.size + x]
+            row.extend(max(0, min(255, round(c))) for c in p[:3])
+            row.append(max(0, min(255, round(p[3] * 255))))
+        return row
+
     def png(self):
         n = self.size
         raw = bytearray()
         for y in range(n):
             raw.append(0)
-            for x in range(n):
-                p = self.px[y * n + x]
-                raw.extend(max(0, min(255, round(c))) for c in p[:3])
-                raw.append(max(0, min(255, round(p[3] * 255))))
+            raw.extend(self.rgba(y))
 
         def chunk(kind, data):
             body = kind + data
@@ -395,6 +404,37 @@ def application(c):
     c.fill(ellipse(0.64, 0.22, 0.17, 0.075, 30), ball(0.64, 0.22, 0.17, "#7fd05a"), box=bb(0.64, 0.22, 0.18))
 
 
+def ico_bitmap(c):
+    """An icon frame as Windows' own format: a BITMAPINFOHEADER of twice the height, the BGRA
+    rows bottom-up, then the 1-bit AND mask (set where the pixel is fully transparent)."""
+    n = c.size
+    mask_stride = (n + 31) // 32 * 4
+    pixels, mask = bytearray(), bytearray()
+    for y in reversed(range(n)):
+        row = c.rgba(y)
+        bits = bytearray(mask_stride)
+        for x in range(n):
+            r, g, b, a = row[4 * x:4 * x + 4]
+            pixels.extend((b, g, r, a))
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask.extend(bits)
+    header = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    return header + bytes(pixels) + bytes(mask)
+
+
+def ico(canvases):
+    """An .ico file of the given frames: 256 pixels as PNG, smaller ones as bitmaps."""
+    images = [c.png() if c.size >= 256 else ico_bitmap(c) for c in canvases]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for c, data in zip(canvases, images):
+        side = c.size % 256  # 0 stands for 256
+        out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(images)
+
+
 CROPS = [rose, wheat, corn, pumpkin, plum, grape, blueberry, pepper, gourd, turnip, flax, cherry, poppy]
 REWARDS = [tin_ore, silver_ore, copper_ore, amber, moonstone, hemp, resin, star_crystal]
 
@@ -411,9 +451,15 @@ def main():
             c = Canvas(32)
             paint(c)
             write(os.path.join(ROOT, "data", "sample", "icons", folder, paint.__name__ + ".png"), c)
-    c = Canvas(256, ss=2)
-    application(c)
-    write(os.path.join(ROOT, "data", "sowtally.png"), c)
+    frames = []
+    for size in (16, 24, 32, 48, 256):
+        # Small frames take more sub-samples, so that their edges are as smooth as the large one's.
+        c = Canvas(size, ss=max(2, 128 // size))
+        application(c)
+        frames.append(c)
+    write(os.path.join(ROOT, "data", "sowtally.png"), frames[-1])
+    with open(os.path.join(ROOT, "data", "sowtally.ico"), "wb") as f:
+        f.write(ico(frames))
 
 
 if __name__ == "__main__":

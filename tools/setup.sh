@@ -56,11 +56,13 @@ apt_get() {
     while :; do
         status=0
         LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$timeout "$@" 2>"$errors" || status=$?
-        held=$(grep -m 1 -E 'Could not get lock|Unable to acquire the dpkg frontend lock' "$errors" | sed 's/^E: //')
+        held=$(grep -m 1 -E 'Could not get lock|Unable to acquire the dpkg frontend lock' "$errors" | sed 's/^E: //' || true)
         if [ "$status" -eq 0 ] || [ -z "$held" ] || [ $SECONDS -ge $deadline ]; then
             cat "$errors" >&2
             rm -f "$errors"
-            [ -n "$said" ] && [ "$status" -eq 0 ] && echo "setup: the package manager was free after $((SECONDS + SOWTALLY_APT_WAIT - deadline)) s"
+            if [ -n "$said" ] && [ "$status" -eq 0 ]; then
+                echo "setup: the package manager was free after $((SECONDS + SOWTALLY_APT_WAIT - deadline)) s"
+            fi
             return "$status"
         fi
         if [ "$held" != "$said" ]; then

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # windows_zip.sh ZIP CATALOGUE CLOSE_WINDOW_SOURCE
-# The portable Windows zip as a player uses it, under Wine on a virtual X screen: unpacks ZIP into
-# a fresh folder and a fresh Wine prefix with nothing else installed, starts sowtally.exe from
-# another folder, waits for its window and checks its caption and icon, chooses the first crop, types a
-# count, copies the crop's link (a double-click on the list: the template comes from the link
+# The release as a player gets it: checks the zip against SHA256SUMS beside it, the licences in its
+# licenses/ folder (Debian's texts, one for every DLL, Qt's notice) and the version in the .exe's
+# version resource. Then the portable Windows zip as a player uses it, under Wine on a virtual X
+# screen: unpacks ZIP into a fresh folder and a fresh Wine prefix with nothing else installed,
+# starts sowtally.exe from another folder, waits for its window and checks its caption and icon,
+# chooses the first crop, types a count, copies the crop's link (a double-click on the list: the template comes from the link
 # file sowtally.cfg, found by the .exe's name) and checks the text that X programs read from the
 # clipboard Wine shares with them, removes the two catalogue files and saves them again with
 # File > Save, closes the window as a window manager would, and checks that it exited with
@@ -15,7 +17,7 @@
 set -uo pipefail
 zip=$1 catalogue=$2 close_window_source=$3
 
-for tool in Xvfb xdotool xclip xprop unzip c++; do
+for tool in Xvfb xdotool xclip xprop unzip c++ strings sha256sum; do
     command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -48,6 +50,50 @@ folder=$(find "$work/unpacked" -mindepth 2 -maxdepth 2 -name sowtally.exe -print
 [ -n "$folder" ] || fail "no sowtally.exe in $zip"
 fingerprint() { (cd "$folder" && find . -type f -print0 | sort -z | xargs -0 sha256sum; find . | sort); }
 fingerprint >"$work/before"
+
+(cd "$(dirname "$zip")" && sha256sum --quiet -c SHA256SUMS) || fail "the zip does not match SHA256SUMS beside it"
+grep -q " $(basename "$zip")\$" "$(dirname "$zip")/SHA256SUMS" || fail "SHA256SUMS does not name $(basename "$zip")"
+
+licenses=$folder/licenses
+for text in README.txt Sowtally.txt GPL-3.txt Qt/NOTICE.txt Qt/LGPL-3.txt Qt/debian-copyright.txt; do
+    [ -s "$licenses/$text" ] || fail "licenses/$text is missing"
+done
+for text in GPL-3 LGPL-3; do
+    debian=/usr/share/common-licenses/$text
+    shipped=$(find "$licenses" -name "$text.txt" -print -quit)
+    [ ! -f "$debian" ] || cmp -s "$debian" "$shipped" || fail "${shipped#$folder/} is not Debian's $text"
+done
+grep -q 'MIT License' "$licenses/Sowtally.txt" || fail "licenses/Sowtally.txt is not the MIT licence"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$licenses"/MinGW-runtime/*.txt ||
+    fail "no text of the GCC Runtime Library Exception for libstdc++ and libgcc"
+grep -q 'winpthreads' "$licenses"/MinGW-runtime/*.txt || fail "no licence of winpthreads"
+grep -qF 'qt6-base=6.4.2+dfsg-10' "$licenses/Qt/NOTICE.txt" &&
+    grep -qF -- '-DFEATURE_opengl=OFF' "$licenses/Qt/NOTICE.txt" &&
+    grep -qF '#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)' "$licenses/Qt/NOTICE.txt" ||
+    fail "licenses/Qt/NOTICE.txt lacks Qt's source package, configure options or patch"
+grep -q '^    Qt6Core.dll$' "$licenses/Qt/NOTICE.txt" || fail "licenses/Qt/NOTICE.txt does not list the Qt files"
+for dll in $(cd "$folder" && find . -iname '*.dll' -printf '%f\n'); do
+    grep -qF "$dll" "$licenses/README.txt" || fail "$dll is named in no licence of licenses/README.txt"
+done
+echo "licences: $(cd "$licenses" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')"
+
+# The version resource carries the version that names the zip.
+version=$(basename "$zip" | sed -n 's/^sowtally-\(.*\)-win64\.zip$/\1/p')
+resource=$(strings -el "$folder/sowtally.exe")
+for key in FileVersion ProductVersion; do
+    value=$(grep -A 1 -x "$key" <<<"$resource" | sed -n 2p)
+    [ "$value" = "$version" ] || fail "the .exe's $key is \"$value\", not $version"
+done
+echo "version resource: $version"
+# The icon holds the frames Windows asks for, not one that the shell scales down.
+windres=x86_64-w64-mingw32-windres
+if command -v $windres >/dev/null; then
+    frames=$($windres -i "$folder/sowtally.exe" -O rc 2>/dev/null |
+             sed -n 's/^ *"\\\([0-7]\{3\}\)\\[0-7]\{3\}\\.*Element no.*/\1/p' |
+             while read -r side; do echo $((8#$side ? 8#$side : 256)); done | tr '\n' ' ')
+    [ "$frames" = "16 24 32 48 256 " ] || fail "the .exe's icon has the frames \"$frames\", not 16 24 32 48 256"
+    echo "icon frames: $frames"
+fi
 
 start_xvfb
 

@@ -49,26 +49,42 @@ inline bool SameKey(std::string_view a, std::string_view b)
     return true;
 }
 
-// Calls visit(at, start, end) for each line of a section's text after its header: the line starts
-// at `at`, and [start, end) is the line without its leading blanks and its line end. Stops when
-// visit returns false. Reads each byte once, with no call per line.
-template <class TVisit>
-void ForEachBodyLine(std::string_view text, TVisit visit)
+// Where the line end of the line at or after `at` starts: the first CR or LF, or the end.
+inline std::size_t EolAt(std::string_view text, std::size_t at)
 {
-    const auto lineEnd = [&](std::size_t at) {
-        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
-            ++at;
-        return at;
-    };
-    for (std::size_t at = lineEnd(0), end; at < text.size(); at = end) {
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+        ++at;
+    return at;
+}
+
+// Where the line after the one whose line end starts at `eol` starts (CRLF, LF or CR).
+inline std::size_t PastEol(std::string_view text, std::size_t eol)
+{
+    return eol == text.size() ? eol : eol + (text[eol] == '\r' && eol + 1 < text.size() && text[eol + 1] == '\n' ? 2 : 1);
+}
+
+// Calls visit(at, start, eol) for each line of `text` from offset `at` on: the line starts at
+// `at`, and [start, eol) is the line without its leading blanks and its line end. Stops when visit
+// returns false. Reads each byte once, with no call per line.
+template <class TVisit>
+void ForEachLine(std::string_view text, std::size_t at, TVisit visit)
+{
+    while (at < text.size()) {
         std::size_t start = at;
         while (start < text.size() && IsSpace(text[start]))
             ++start;
-        end = lineEnd(start);
-        if (!visit(at, start, end))
+        const std::size_t eol = EolAt(text, start);
+        if (!visit(at, start, eol))
             return;
+        at = PastEol(text, eol);
     }
+}
+
+// The lines of a section's text after its header.
+template <class TVisit>
+void ForEachBodyLine(std::string_view text, TVisit visit)
+{
+    ForEachLine(text, PastEol(text, EolAt(text, 0)), visit);
 }
 
 // The key lines of a section of up to this many bytes are split once and kept; a larger section
@@ -86,44 +102,6 @@ std::string_view Unquote(std::string_view value)
 {
     return HasQuotePair(value) ? value.substr(1, value.size() - 2) : value;
 }
-
-// Splits a text into lines at CRLF, LF and CR.
-class TLineReader {
-public:
-    explicit TLineReader(std::string_view text) : FText(text), FCr(Find('\r')), FLf(Find('\n')) {}
-
-    // The next line without its line end, and that line end ("" for a last line without one);
-    // false when the text is used up.
-    bool Next(std::string_view &line, std::string_view &eol)
-    {
-        const std::size_t size = FText.size();
-        if (FPos >= size)
-            return false;
-        if (FCr < FPos)
-            FCr = Find('\r');
-        if (FLf < FPos)
-            FLf = Find('\n');
-        const std::size_t end = std::min(FCr, FLf);
-        const std::size_t eolSize = end == size ? 0 : (FText[end] == '\r' && end + 1 == FLf) ? 2 : 1;
-        line = FText.substr(FPos, end - FPos);
-        eol = FText.substr(end, eolSize);
-        FPos = end + eolSize;
-        return true;
-    }
-    // Where the next line starts.
-    std::size_t Position() const { return FPos; }
-
-private:
-    std::size_t Find(char c) const
-    {
-        const void *found = std::memchr(FText.data() + FPos, c, FText.size() - FPos);
-        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - FText.data()) : FText.size();
-    }
-
-    std::string_view FText;
-    std::size_t FPos = 0;
-    std::size_t FCr, FLf; // the first CR and LF at or after their last search, size() for none
-};
 
 // A key line's name and value as they read; false for a line that is no key.
 bool SplitKey(std::string_view line, std::string_view &key, std::string_view &value)
@@ -272,37 +250,35 @@ void TProfileFile::Parse()
     }
     FSections.reserve(std::min(headers, MaxSections) + 3);
     FByName.reserve(std::min(headers, MaxSections));
-    bool eolKnown = false;
-    std::size_t start = 0, sectionStart = 0;
+    bool eolKnown = false, named = false; // named: the section being read has a header
+    std::size_t sectionStart = 0;
     std::string_view name;
-    bool named = false; // the section being read has a header
-    TLineReader reader(content);
-    for (std::string_view line, eol; reader.Next(line, eol); start = reader.Position()) {
-        if (!eolKnown && !eol.empty()) {
-            FEol = eol;
+    ForEachLine(content, 0, [&](std::size_t at, std::size_t first, std::size_t eol) {
+        if (!eolKnown && eol < content.size()) {
+            FEol = content.substr(eol, PastEol(content, eol) - eol);
             eolKnown = true;
         }
         // Only a header line can start with '['; the test spares the trimming of every other line.
-        const std::size_t first = line.find_first_not_of(" \t");
         std::string_view next;
-        if (first == std::string_view::npos || line[first] != '[' || !SectionHeader(line, next))
-            continue;
-        const std::string_view text = content.substr(sectionStart, start - sectionStart);
+        if (first == eol || content[first] != '[' || !SectionHeader(content.substr(at, eol - at), next))
+            return true;
+        const std::string_view text = content.substr(sectionStart, at - sectionStart);
         if (named)
             AddSection(name, text);
         else
             FSections[0].Text = text;
-        sectionStart = start;
+        sectionStart = at;
         name = next;
         named = true;
-        if (FSections.size() > MaxSections) {
-            // The rest of the file is kept as it is, unread.
-            FSectionsRead = FSections.size() - 1;
-            TSection &rest = FSections.emplace_back();
-            rest.Text = content.substr(start);
-            rest.Unread = true;
-            return;
-        }
+        return FSections.size() <= MaxSections;
+    });
+    if (FSections.size() > MaxSections) {
+        // The rest of the file is kept as it is, unread.
+        FSectionsRead = FSections.size() - 1;
+        TSection &rest = FSections.emplace_back();
+        rest.Text = content.substr(sectionStart);
+        rest.Unread = true;
+        return;
     }
     const std::string_view text = content.substr(sectionStart);
     if (named)
@@ -352,13 +328,10 @@ template <class TVisit>
 void TProfileFile::ForEachKeyLine(const TSection &section, TVisit visit) const
 {
     const auto scan = [&section](auto &&take) {
-        TLineReader reader(section.Text);
-        std::string_view line, eol;
-        reader.Next(line, eol); // the header
-        TKeyLine k;
-        for (k.At = reader.Position(); reader.Next(line, eol); k.At = reader.Position())
-            if (SplitKey(line, k.Key, k.Value) && !take(k))
-                return;
+        ForEachBodyLine(section.Text, [&](std::size_t at, std::size_t, std::size_t eol) {
+            TKeyLine k{{}, {}, at};
+            return !SplitKey(section.Text.substr(at, eol - at), k.Key, k.Value) || take(k);
+        });
     };
     if (section.Text.size() > CachedSectionSize)
         return scan(visit);
@@ -441,10 +414,10 @@ std::optional<TProfileFile::TKeyLine> TProfileFile::FirstKeyLine(const TSection 
     // taken apart.
     const std::string_view text = section.Text;
     const unsigned char first = kFold[static_cast<unsigned char>(key.front())];
-    ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
+    ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t eol) {
         TKeyLine line{{}, {}, at};
-        if (start < end && kFold[static_cast<unsigned char>(text[start])] == first &&
-            SplitKey(text.substr(at, end - at), line.Key, line.Value) && SameKey(line.Key, key))
+        if (start < eol && kFold[static_cast<unsigned char>(text[start])] == first &&
+            SplitKey(text.substr(at, eol - at), line.Key, line.Value) && SameKey(line.Key, key))
             found = line;
         return !found;
     });
@@ -523,12 +496,19 @@ TProfileFile::TEdits &TProfileFile::Edit(TSection &section)
 {
     if (!section.Edits) {
         section.Edits = std::make_unique<TEdits>();
+        if (section.Text.size() <= CachedSectionSize) {
+            ForEachKeyLine(section, [&](const TKeyLine &k) {
+                section.Edits->AddAfter = k.At;
+                return true;
+            });
+            return *section.Edits;
+        }
         // A line is a key when, past its blanks, it starts with neither ";" nor "=" and holds an
         // "=" (as SplitKey has it).
         const std::string_view text = section.Text;
-        ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t end) {
-            if (start < end && text[start] != ';' && text[start] != '=' &&
-                text.substr(start, end - start).find('=') != std::string_view::npos)
+        ForEachBodyLine(text, [&](std::size_t at, std::size_t start, std::size_t eol) {
+            if (start < eol && text[start] != ';' && text[start] != '=' &&
+                text.substr(start, eol - start).find('=') != std::string_view::npos)
                 section.Edits->AddAfter = at;
             return true;
         });
@@ -665,15 +645,7 @@ void TProfileFile::PutEdited(const TSection &section, std::string &out, bool &op
         out += span;
         open = span.back() != '\n' && span.back() != '\r';
     };
-    const auto eolAt = [&](std::size_t at) {
-        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
-            ++at;
-        return at;
-    };
-    const auto lineEnd = [&](std::size_t at) {
-        const std::size_t eol = eolAt(at);
-        return eol == text.size() ? eol : eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1);
-    };
+    const auto lineEnd = [&](std::size_t at) { return PastEol(text, EolAt(text, at)); };
     std::size_t copied = 0; // the text before this offset is out
     const auto putAdded = [&] {
         const std::size_t end = lineEnd(edits.AddAfter);
@@ -694,7 +666,7 @@ void TProfileFile::PutEdited(const TSection &section, std::string &out, bool &op
         putRaw(text.substr(copied, at - copied));
         copied = lineEnd(at);
         if (edit) {
-            const std::size_t eol = eolAt(at);
+            const std::size_t eol = EolAt(text, at);
             if (open)
                 out += FEol;
             AppendKeyLine(out, edit->Key, edit->Value);

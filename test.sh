@@ -4,7 +4,8 @@
 # sanitizer options and the leak suppressions come with the tests: tests/CMakeLists.txt).
 # Set SOWTALLY_SANITIZED=0 to skip the second run. Then, when SOWTALLY_QT_MINGW names Qt for
 # MinGW (a .tar.xz or an unpacked tree), the Windows stage: cross-builds sowtally.exe, its tests
-# and the portable zip in build-win/ and runs the tests and the zip under Wine (tools/windows/).
+# and the portable zip in build-win/, checks that a second build gives the same bytes, and runs
+# the tests and the zip under Wine (tools/windows/).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,6 +28,7 @@ if [ -n "${SOWTALLY_QT_MINGW:-}" ]; then
     start=$SECONDS
     if tools/windows/build.sh build-win; then
         echo "windows: built in $((SECONDS - start)) s"
+        tools/windows/check_reproducible.sh build-win || status=1
         tools/windows/test.sh build-win || status=1
         echo "windows: stage took $((SECONDS - start)) s"
     else

@@ -19,6 +19,12 @@ objdump=x86_64-w64-mingw32-objdump
 strip=x86_64-w64-mingw32-strip
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+# The time of every file in the zip and of the stripped files' PE headers: the commit's.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
+if [ -z "$epoch" ]; then
+    echo "windows: neither SOURCE_DATE_EPOCH nor a git commit gives the zip's time: using now" >&2
+    epoch=$(date +%s)
+fi
 name=sowtally-${version}-win64
 out=$build/$name
 rm -rf "$out" "$build/$name.zip" "$build/SHA256SUMS"
@@ -54,7 +60,8 @@ while [ ${#pending[@]} -gt 0 ]; do
         fi
     done < <($objdump -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done
-find "$out" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-unneeded
+# strip writes the time into each PE header, SOURCE_DATE_EPOCH's where it is set.
+find "$out" -name '*.dll' -o -name '*.exe' | SOURCE_DATE_EPOCH=$epoch xargs "$strip" --strip-unneeded
 
 cp -R "$root/data/sample/." "$out/"
 
@@ -122,11 +129,6 @@ $runtime_index
 INDEX
 
 # ---- the zip, reproducibly.
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
-if [ -z "$epoch" ]; then
-    echo "windows: neither SOURCE_DATE_EPOCH nor a git commit gives the zip's time: using now" >&2
-    epoch=$(date +%s)
-fi
 find "$out" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
 find "$out" -exec touch -h -d "@$epoch" {} +
 (cd "$build" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$name.zip")

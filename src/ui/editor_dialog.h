@@ -2,8 +2,8 @@
 // What the crop and reward list editors share: a sizeable tool window in the button-face
 // colour, centred over the main window and running FormShow whenever it is shown, running
 // FormClose and hiding (never destroyed) when closed with its caption bar, anchored controls,
-// no default or cancel button (Enter and Escape do nothing special), and the lists of names
-// they fill and pick from.
+// no default or cancel button (Enter and Escape do nothing special), the lists of names they
+// fill and pick from, and the add and del buttons, which work alike on either catalogue array.
 
 #include "render/row_delegate.h"
 #include "ui/controls.h"

@@ -1,9 +1,13 @@
 #include "ui/editor_dialog.h"
 
 #include "model/byte_text.h"
+#include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "render/fonts.h"
+#include "render/icon_store.h"
 #include "ui/application.h"
+#include "ui/image_box.h"
+#include "ui/input_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -114,6 +118,42 @@ void TEditorDialog::SelectEntryByText(TComboBox &combo, std::string_view name)
 std::string TEditorDialog::SelectedEntryName(const TComboBox &combo)
 {
     return ToCp1251(combo.Text());
+}
+
+int TEditorDialog::FindSelected(const TListBox &list, int (TCatalogue::*find)(std::string_view) const) const
+{
+    if (list.SelectedRow() < 0)
+        return -1;
+    return (FContext.Catalogue.*find)(ToCp1251(list.SelectedText()));
+}
+
+void TEditorDialog::ShowIcon(TImage &image, const std::string &iconName)
+{
+    const QImage *icon = FContext.Icons.GetIcon(iconName);
+    image.SetPicture(icon ? *icon : QImage());
+}
+
+void TEditorDialog::AddRecord(TListBox &list, const QString &title, const char *preset,
+                              void (TCatalogue::*append)(std::string))
+{
+    const std::string name = TrimBlanks(InputBox(this, title, QStringLiteral("Введите название"), preset));
+    if (name.empty() || SameName(name, preset))
+        return;
+    (FContext.Catalogue.*append)(name);
+    list.AddRow(FromCp1251(name));
+    list.SelectRow(list.count() - 1);
+    list.setFocus();
+}
+
+void TEditorDialog::DeleteSelected(TListBox &list, void (TCatalogue::*remove)(int))
+{
+    const int row = list.SelectedRow();
+    if (row < 0)
+        return;
+    (FContext.Catalogue.*remove)(row);
+    list.DeleteRow(row);
+    list.SelectRow(row < list.count() ? row : list.count() - 1);
+    list.setFocus();
 }
 
 void TEditorDialog::done(int result)

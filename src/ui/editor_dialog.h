@@ -2,8 +2,8 @@
 // What the crop and reward list editors share: a sizeable tool window in the button-face
 // colour, centred over the main window and running FormShow whenever it is shown, running
 // FormClose and hiding (never destroyed) when closed with its caption bar, anchored controls,
-// no default or cancel button (Enter and Escape do nothing special), and the lists of names
-// they fill and pick from.
+// no default or cancel button (Enter and Escape do nothing special), the lists of names they
+// fill and pick from, and the add and del buttons, which work alike on either catalogue array.
 
 #include "render/row_delegate.h"
 #include "ui/controls.h"
@@ -17,6 +17,8 @@
 
 class QLineEdit;
 class QPushButton;
+class TCatalogue;
+class TImage;
 
 class TEditorDialog : public QDialog {
     Q_OBJECT
@@ -52,11 +54,37 @@ protected:
     static void UseFaceColour(QWidget &control);
     // Windows-1251 names as list entries.
     static QStringList ItemsFromNames(const std::vector<std::string> &names);
+    // The names of catalogue records (TCorps or TReward), in array order, as list entries.
+    template <class TRecord>
+    static QStringList ItemsFromRecords(const std::vector<TRecord> &records)
+    {
+        std::vector<std::string> names;
+        names.reserve(records.size());
+        for (const TRecord &r : records)
+            names.push_back(r.Name);
+        return ItemsFromNames(names);
+    }
     // Selects, from code, the first entry whose whole text equals `name` ignoring the case of
     // Latin and Cyrillic letters; no entry when there is none.
     static void SelectEntryByText(TComboBox &combo, std::string_view name);
     // The selected entry as Windows-1251 bytes; empty when no entry is selected.
     static std::string SelectedEntryName(const TComboBox &combo);
+
+    // The position in the catalogue of the first record whose name `find` (FindCorps or
+    // FindReward) finds for the selected row of `list`; -1 when no row is selected or no record
+    // has that name.
+    int FindSelected(const TListBox &list, int (TCatalogue::*find)(std::string_view) const) const;
+    // `image` shows a copy of the icon store's icon of that name, or nothing when there is none.
+    void ShowIcon(TImage &image, const std::string &iconName);
+    // "add": asks for a name with the name prompt titled `title`, with `preset` as its text.
+    // A name that is left, once blanks are trimmed, and is not the preset (by the catalogue's
+    // name comparison) is appended to the catalogue by `append` and to `list` as its last row,
+    // which is selected, from code, and takes the focus.
+    void AddRecord(TListBox &list, const QString &title, const char *preset, void (TCatalogue::*append)(std::string));
+    // "del": removes the selected row of `list` and the record at that position (`remove`),
+    // then selects the row that followed it, or the new last row (none when the list is now
+    // empty), and gives the list the focus. Does nothing when no row is selected.
+    void DeleteSelected(TListBox &list, void (TCatalogue::*remove)(int));
 
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

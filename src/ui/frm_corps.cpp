@@ -1,16 +1,13 @@
 #include "ui/frm_corps.h"
 
-#include "model/byte_text.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "model/integer_text.h"
 #include "render/fonts.h"
-#include "render/icon_store.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
 #include "ui/image_box.h"
-#include "ui/input_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +17,6 @@ namespace {
 constexpr int kTop = TAnchors::Top;
 constexpr int kRight = TAnchors::Right;
 constexpr int kAll = TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom;
-
-const char *const kNewCorps = "new corps";
 
 } // namespace
 
@@ -94,18 +89,10 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
 void TfrmCorps::FormShow(QObject *)
 {
     const TCatalogue &cat = FContext.Catalogue;
-    std::vector<std::string> names;
-    for (const TCorps &c : cat.CorpsData)
-        names.push_back(c.Name);
-    CorpsList->SetItems(ItemsFromNames(names));
-
-    names.clear();
-    for (const TReward &r : cat.RewardData)
-        names.push_back(r.Name);
-    const QStringList rewards = ItemsFromNames(names);
+    CorpsList->SetItems(ItemsFromRecords(cat.CorpsData));
+    const QStringList rewards = ItemsFromRecords(cat.RewardData);
     Reward1List->SetItems(rewards);
     Reward2List->SetItems(rewards);
-
     CorpsIconList->SetItems(ItemsFromNames(ListIconFolder(FContext.Folder + QStringLiteral("/icons/corps"))));
 }
 
@@ -116,16 +103,11 @@ void TfrmCorps::FormClose(QObject *)
 
 void TfrmCorps::CorpsListClick(QObject *)
 {
-    if (CorpsList->SelectedRow() < 0)
-        return;
-    const TCatalogue &cat = FContext.Catalogue;
-    const int index = cat.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    const int index = FindSelected(*CorpsList, &TCatalogue::FindCorps);
     if (index < 0)
         return;
-    const TCorps &c = cat.CorpsData[static_cast<size_t>(index)];
-
-    const QImage *icon = FContext.Icons.GetIcon(c.Icon);
-    CorpsIcon->SetPicture(icon ? *icon : QImage());
+    const TCorps &c = FContext.Catalogue.CorpsData[static_cast<size_t>(index)];
+    ShowIcon(*CorpsIcon, c.Icon);
     CorpsCost->setText(QString::number(c.Cost));
     SelectEntryByText(*CorpsIconList, c.Icon);
     CorpsLevel->setText(QString::number(c.Level));
@@ -135,19 +117,15 @@ void TfrmCorps::CorpsListClick(QObject *)
 
 void TfrmCorps::CorpsIconListChange(QObject *)
 {
-    const QImage *icon = FContext.Icons.GetIcon(SelectedEntryName(*CorpsIconList));
-    CorpsIcon->SetPicture(icon ? *icon : QImage());
+    ShowIcon(*CorpsIcon, SelectedEntryName(*CorpsIconList));
 }
 
 void TfrmCorps::OKClick(QObject *)
 {
-    if (CorpsList->SelectedRow() < 0)
-        return;
-    TCatalogue &cat = FContext.Catalogue;
-    const int index = cat.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    const int index = FindSelected(*CorpsList, &TCatalogue::FindCorps);
     if (index < 0)
         return;
-    TCorps &c = cat.CorpsData[static_cast<size_t>(index)];
+    TCorps &c = FContext.Catalogue.CorpsData[static_cast<size_t>(index)];
     c.Icon = SelectedEntryName(*CorpsIconList);
     c.Level = IntegerFromText(ToCp1251(CorpsLevel->text()), -1);
     c.Cost = IntegerFromText(ToCp1251(CorpsCost->text()), -1);
@@ -159,24 +137,10 @@ void TfrmCorps::OKClick(QObject *)
 
 void TfrmCorps::ADDClick(QObject *)
 {
-    const std::string name = TrimBlanks(InputBox(this, QStringLiteral("Семена"),
-                                                 QStringLiteral("Введите название"), kNewCorps));
-    if (name.empty() || SameName(name, kNewCorps))
-        return;
-    FContext.Catalogue.AppendCorps(name);
-    CorpsList->AddRow(FromCp1251(name));
-    CorpsList->SelectRow(CorpsList->count() - 1);
-    CorpsList->setFocus();
+    AddRecord(*CorpsList, QStringLiteral("Семена"), "new corps", &TCatalogue::AppendCorps);
 }
 
 void TfrmCorps::DELClick(QObject *)
 {
-    const int row = CorpsList->SelectedRow();
-    if (row < 0)
-        return;
-    FContext.Catalogue.DeleteCorpsAt(row);
-    CorpsList->DeleteRow(row);
-    // The row that followed the deleted one, or the new last row (none when the list is empty).
-    CorpsList->SelectRow(row < CorpsList->count() ? row : CorpsList->count() - 1);
-    CorpsList->setFocus();
+    DeleteSelected(*CorpsList, &TCatalogue::DeleteCorpsAt);
 }

@@ -1,16 +1,13 @@
 #include "ui/frm_rewards.h"
 
-#include "model/byte_text.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "model/integer_text.h"
 #include "render/fonts.h"
-#include "render/icon_store.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
 #include "ui/application.h"
 #include "ui/image_box.h"
-#include "ui/input_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +17,6 @@ namespace {
 constexpr int kTop = TAnchors::Top;
 constexpr int kRight = TAnchors::Right;
 constexpr int kAll = TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom;
-
-const char *const kNewReward = "new reward";
 
 } // namespace
 
@@ -80,10 +75,7 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
 
 void TfrmRewards::FormShow(QObject *)
 {
-    std::vector<std::string> names;
-    for (const TReward &r : FContext.Catalogue.RewardData)
-        names.push_back(r.Name);
-    RewardList->SetItems(ItemsFromNames(names));
+    RewardList->SetItems(ItemsFromRecords(FContext.Catalogue.RewardData));
     RewardIconList->SetItems(
         ItemsFromNames(ListIconFolder(FContext.Folder + QStringLiteral("/icons/rewards"))));
 }
@@ -95,35 +87,26 @@ void TfrmRewards::FormClose(QObject *)
 
 void TfrmRewards::RewardListClick(QObject *)
 {
-    if (RewardList->SelectedRow() < 0)
-        return;
-    const TCatalogue &cat = FContext.Catalogue;
-    const int index = cat.FindReward(ToCp1251(RewardList->SelectedText()));
+    const int index = FindSelected(*RewardList, &TCatalogue::FindReward);
     if (index < 0)
         return;
-    const TReward &r = cat.RewardData[static_cast<size_t>(index)];
-
-    const QImage *icon = FContext.Icons.GetIcon(r.Icon);
-    RewardIcon->SetPicture(icon ? *icon : QImage());
+    const TReward &r = FContext.Catalogue.RewardData[static_cast<size_t>(index)];
+    ShowIcon(*RewardIcon, r.Icon);
     RewardCost->setText(QString::number(r.Cost));
     SelectEntryByText(*RewardIconList, r.Icon);
 }
 
 void TfrmRewards::RewardIconListChange(QObject *)
 {
-    const QImage *icon = FContext.Icons.GetIcon(SelectedEntryName(*RewardIconList));
-    RewardIcon->SetPicture(icon ? *icon : QImage());
+    ShowIcon(*RewardIcon, SelectedEntryName(*RewardIconList));
 }
 
 void TfrmRewards::OKClick(QObject *)
 {
-    if (RewardList->SelectedRow() < 0)
-        return;
-    TCatalogue &cat = FContext.Catalogue;
-    const int index = cat.FindReward(ToCp1251(RewardList->SelectedText()));
+    const int index = FindSelected(*RewardList, &TCatalogue::FindReward);
     if (index < 0)
         return;
-    TReward &r = cat.RewardData[static_cast<size_t>(index)];
+    TReward &r = FContext.Catalogue.RewardData[static_cast<size_t>(index)];
     r.Icon = SelectedEntryName(*RewardIconList);
     r.Cost = IntegerFromText(ToCp1251(RewardCost->text()), -1);
     RewardList->viewport()->update();
@@ -132,24 +115,10 @@ void TfrmRewards::OKClick(QObject *)
 
 void TfrmRewards::ADDClick(QObject *)
 {
-    const std::string name = TrimBlanks(InputBox(this, QStringLiteral("Вознаграждения"),
-                                                 QStringLiteral("Введите название"), kNewReward));
-    if (name.empty() || SameName(name, kNewReward))
-        return;
-    FContext.Catalogue.AppendReward(name);
-    RewardList->AddRow(FromCp1251(name));
-    RewardList->SelectRow(RewardList->count() - 1);
-    RewardList->setFocus();
+    AddRecord(*RewardList, QStringLiteral("Вознаграждения"), "new reward", &TCatalogue::AppendReward);
 }
 
 void TfrmRewards::DELClick(QObject *)
 {
-    const int row = RewardList->SelectedRow();
-    if (row < 0)
-        return;
-    FContext.Catalogue.DeleteRewardAt(row);
-    RewardList->DeleteRow(row);
-    // The row that followed the deleted one, or the new last row (none when the list is empty).
-    RewardList->SelectRow(row < RewardList->count() ? row : RewardList->count() - 1);
-    RewardList->setFocus();
+    DeleteSelected(*RewardList, &TCatalogue::DeleteRewardAt);
 }

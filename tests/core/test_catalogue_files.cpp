@@ -40,6 +40,17 @@ protected:
     QString Folder() const { return FDir.path(); }
     QString Corps() const { return FDir.filePath("corps.cfg"); }
     QString Rewards() const { return FDir.filePath("rewards.cfg"); }
+    // Saves `catalogue` and gives the files the save names as not read at load (none: saved whole).
+    QStringList NamedBySave(const TCatalogue &catalogue)
+    {
+        try {
+            SaveCatalogue(catalogue, Folder(), FProgress);
+        } catch (const ECatalogueNotRead &e) {
+            return e.FileNames();
+        }
+        return {};
+    }
+
     QTemporaryDir FDir;
     TProgressLog FProgress;
 };
@@ -301,12 +312,7 @@ TEST_F(CatalogueFilesTest, ALoadStoppedHalfWayLeavesTheFilesItDidNotFinishAlone)
 
         // Saved with edits: the reward file is named and kept; the crop file saved when it was read.
         Edit(catalogue);
-        QStringList named;
-        try {
-            SaveCatalogue(catalogue, Folder(), FProgress);
-        } catch (const ECatalogueNotRead &e) {
-            named = e.FileNames();
-        }
+        const QStringList named = NamedBySave(catalogue);
         QStringList expected = {QFileInfo(Rewards()).absoluteFilePath()};
         if (!c.corpsRead)
             expected << QFileInfo(Corps()).absoluteFilePath();
@@ -363,12 +369,7 @@ TEST_F(CatalogueFilesTest, AFileNotReadAtLoadIsLeftAloneOrNamedAndTheOtherIsSave
                 if (edited)
                     Edit(catalogue);
 
-                QStringList named;
-                try {
-                    SaveCatalogue(catalogue, Folder(), FProgress);
-                } catch (const ECatalogueNotRead &e) {
-                    named = e.FileNames();
-                }
+                const QStringList named = NamedBySave(catalogue);
                 QStringList expected;
                 if (!rewardsRead && edited)
                     expected << QFileInfo(Rewards()).absoluteFilePath();

@@ -7,6 +7,7 @@
 #include "storage/whole_file.h"
 
 #include "support/file_helpers.h"
+#include "support/file_identity_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,33 +16,10 @@
 
 namespace {
 
-const std::string CorpsBefore = "[Rose]\r\nLevel=5\r\nCost=300\r\n; a note\r\n";
-const std::string RewardsBefore = "[Iron]\r\nCost=1000\r\n";
-
 // Sets the file's size, as a truncate does: a larger file gets a hole of zero bytes.
 bool Resize(const QString &path, qint64 size) { return QFile(path).resize(size); }
 
-TCatalogue Edited()
-{
-    TCatalogue c;
-    c.CorpsData = {TCorps{7, "Rose", 450, "Iron", "none", false, "rose"}, TCorps{2, "Oat", 200, "Iron", "none", true, "oat"}};
-    c.RewardData = {TReward{"Iron", 900, "iron"}};
-    return c;
-}
-
-class FileIdentityTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FDir.isValid());
-        WriteBytes(Rewards(), RewardsBefore);
-    }
-    QString Folder() const { return FDir.path(); }
-    QString Corps() const { return FDir.filePath("corps.cfg"); }
-    QString Rewards() const { return FDir.filePath("rewards.cfg"); }
-
-    QTemporaryDir FDir;
-};
+using FileIdentityTest = TFileIdentityFixture;
 
 // ---- Bounds and refusals that hold on every platform -----------------------------------------
 

@@ -7,6 +7,7 @@
 #include "storage/whole_file.h"
 
 #include "support/file_helpers.h"
+#include "support/file_identity_fixture.h"
 #include "support/sanitizers.h"
 
 #include <QDir>
@@ -20,17 +21,6 @@
 #include <sys/xattr.h>
 
 namespace {
-
-const std::string CorpsBefore = "[Rose]\r\nLevel=5\r\nCost=300\r\n; a note\r\n";
-const std::string RewardsBefore = "[Iron]\r\nCost=1000\r\n";
-
-TCatalogue Edited()
-{
-    TCatalogue c;
-    c.CorpsData = {TCorps{7, "Rose", 450, "Iron", "none", false, "rose"}, TCorps{2, "Oat", 200, "Iron", "none", true, "oat"}};
-    c.RewardData = {TReward{"Iron", 900, "iron"}};
-    return c;
-}
 
 std::string Native(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
@@ -73,14 +63,8 @@ std::string AccessAcl()
     return acl;
 }
 
-class FileIdentityTest : public ::testing::Test {
+class FileIdentityTest : public TFileIdentityFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FDir.isValid());
-        WriteBytes(Rewards(), RewardsBefore);
-    }
-    QString Rewards() const { return FDir.filePath("rewards.cfg"); }
     // Gives the file to `uid` and `gid` (run as another user than root: leaves it ours).
     void Own(const QString &path, uid_t uid, gid_t gid, mode_t mode)
     {
@@ -89,8 +73,6 @@ protected:
         }
         ASSERT_EQ(::chmod(Native(path).c_str(), mode), 0) << path.toStdString();
     }
-
-    QTemporaryDir FDir;
 };
 
 // ---- Saves that must keep what the file is ---------------------------------------------------

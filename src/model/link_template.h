@@ -43,7 +43,7 @@ enum class TExecutableNaming {
     NoExtension,   // "prog": ".cfg" is appended
 };
 
-#ifdef Q_OS_WIN
+#ifdef _WIN32
 inline constexpr TExecutableNaming NativeExecutableNaming = TExecutableNaming::WithExtension;
 #else
 inline constexpr TExecutableNaming NativeExecutableNaming = TExecutableNaming::NoExtension;

@@ -19,7 +19,14 @@
 // left is removed by the next write of the same file. A write past the process's file-size
 // limit fails like a write to a full disk (SIGXFSZ is ignored from start-up on).
 //
-// On Windows a file is replaced as Qt's QSaveFile replaces it.
+// On Windows the new content goes to a temporary file of the same name pattern, held open
+// against deletion while it is written, flushed, and put in the file's place with ReplaceFileW
+// (which keeps the old file's security, attributes and alternate streams; MoveFileExW where
+// only a rename can do it) or, for a new file, with MoveFileExW. A link is followed to the file
+// it leads to. A folder, a read-only file, or a file another program holds open without sharing
+// is not written. Leftovers are removed as on POSIX systems (regular files with one name, named
+// as the file's temporary files are, that no running save holds open), but only while the file
+// itself exists: until then one of them may hold its only copy.
 
 #include <QString>
 

@@ -3,6 +3,8 @@
 
 #include "storage/whole_file.h"
 
+#include "storage/save_temp_name.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,30 +113,13 @@ std::string_view NameOf(std::string_view path)
 
 // ---- Temporary files ----------------------------------------------------------------------------
 //
-// A save writes the new content to ".<name>.sowtally-save-<8 digits>" beside the file: hidden,
-// marked as this program's and of no file type, so that it is not taken for a file of the
-// user's. The save holds a lock on it while it lives; one that no save holds was left by a save
-// that was killed, and the next write of the same file removes it.
-
-constexpr std::string_view TempMark = ".sowtally-save-";
-constexpr std::size_t TempDigits = 8;
+// A save writes the new content to a temporary file beside the file (save_temp_name.h). The
+// save holds a lock on it while it lives; one that no save holds was left by a save that was
+// killed, and the next write of the same file removes it.
 
 std::string TempNameOf(const std::string &target, std::uint32_t number)
 {
-    char digits[TempDigits + 1];
-    std::snprintf(digits, sizeof digits, "%08u", static_cast<unsigned>(number % 100000000u));
-    return FolderOf(target) + "/." + std::string(NameOf(target)) + std::string(TempMark) + digits;
-}
-
-// True when `entry` is named as a temporary file of the file called `name`.
-bool IsTempNameOf(std::string_view entry, std::string_view name)
-{
-    const std::size_t prefix = 1 + name.size() + TempMark.size();
-    if (entry.size() != prefix + TempDigits || entry[0] != '.' || entry.substr(1, name.size()) != name ||
-        entry.substr(1 + name.size(), TempMark.size()) != TempMark)
-        return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix), entry.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return FolderOf(target) + "/" + SaveTempNameOf(NameOf(target), number);
 }
 
 // Removes what killed saves of `target` left in its folder: regular files with a single link,
@@ -149,7 +133,7 @@ void RemoveLeftoversOf(const std::string &target)
     const std::string_view name = NameOf(target);
     std::vector<std::string> found;
     while (const dirent *entry = ::readdir(folder.get()))
-        if (IsTempNameOf(entry->d_name, name))
+        if (IsSaveTempNameOf(std::string_view(entry->d_name), name))
             found.emplace_back(entry->d_name);
     const int at = ::dirfd(folder.get());
     for (const std::string &entry : found) {

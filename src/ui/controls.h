@@ -56,6 +56,8 @@ public:
     // The window has shown the selected row as its Click handler does, run from code: a click
     // on that row raises nothing.
     void SelectionShown() { FReportedRow = SelectedRow(); }
+    // True when a row is selected and the window shows it (its Click ran, or SelectionShown).
+    bool SelectionIsShown() const { return FReportedRow >= 0 && FReportedRow == SelectedRow(); }
 
 signals:
     void Click();

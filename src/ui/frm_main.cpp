@@ -9,6 +9,7 @@
 #include "storage/profile_file.h"
 #include "ui/application.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -273,14 +275,19 @@ void TfrmMain::CreateMenu()
     N3 = separator(View1, "N3");
     mCorpCost = item(View1, "mCorpCost", QStringLiteral("Стоимость семян"), false, AutoCheck);
     mTownSem = item(View1, "mTownSem", QStringLiteral("Города"), false, AutoCheck);
-    mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), false, AutoCheck, FView.mStyle);
-    mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), false, AutoCheck, FView.mCostColor);
+    mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), true, AutoCheck, FView.mStyle);
+    mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), true, AutoCheck, FView.mCostColor);
     mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
 
     mSort = menu("mSort", QStringLiteral("&Сортировать"));
-    mSortLevel = item(mSort, "mSortLevel", QStringLiteral("По уровню"), false, Command, true);
-    mSortName = item(mSort, "mSortName", QStringLiteral("По названию"), false);
-    mSortCost = item(mSort, "mSortCost", QStringLiteral("По цене"), false);
+    // One of the four is checked: the order the list shows, file order at start.
+    mSortFile = item(mSort, "mSortFile", QStringLiteral("Как в файле"), true, AutoCheck, true);
+    mSortLevel = item(mSort, "mSortLevel", QStringLiteral("По уровню"), true, AutoCheck);
+    mSortName = item(mSort, "mSortName", QStringLiteral("По названию"), true, AutoCheck);
+    mSortCost = item(mSort, "mSortCost", QStringLiteral("По цене"), true, AutoCheck);
+    auto *sortItems = new QActionGroup(mSort);
+    sortItems->setObjectName(QStringLiteral("mSortGroup"));
+    sortItems->setExclusive(true);
 
     mHelp = menu("mHelp", QStringLiteral("&Информация"));
     m1 = item(mHelp, "m1", QStringLiteral("&Общие сведения"), false);
@@ -298,6 +305,10 @@ void TfrmMain::CreateMenu()
     BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
+    for (QAction *a : {mSortFile, mSortLevel, mSortName, mSortCost}) {
+        sortItems->addAction(a);
+        BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
+    }
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -317,6 +328,7 @@ void TfrmMain::ResetControls()
 {
     const QColor colour = WindowColour();
     CorpsList->SetItems({});
+    FRowRecords.clear();
     CorpsCount->clear();
     CorpsCost->clear();
     SetCaption(Reward1, QString());
@@ -350,13 +362,8 @@ void TfrmMain::FormCreate(QObject *)
     ReadLinks();
 
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
-    if (!names.empty()) {
-        QStringList rows;
-        rows.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string &name : names)
-            rows << FromCp1251(name);
-        CorpsList->SetItems(rows);
-    }
+    if (!names.empty())
+        FillCorpsList();
 }
 
 void TfrmMain::FormDestroy(QObject *)
@@ -368,14 +375,12 @@ void TfrmMain::FormDestroy(QObject *)
 void TfrmMain::RefreshCorpsList()
 {
     const TDrawingSuspended suspended(this);
-    const int row = CorpsList->SelectedRow();
+    // The record at the selected row's position is selected again, whatever crop an editor
+    // has put there.
+    const int record = RecordOfRow(CorpsList->SelectedRow());
     ResetControls();
-    QStringList rows;
-    rows.reserve(static_cast<qsizetype>(FCatalogue.CorpsData.size()));
-    for (const TCorps &c : FCatalogue.CorpsData)
-        rows << FromCp1251(c.Name);
-    CorpsList->SetItems(rows);
-    CorpsList->SelectRow(row);
+    FillCorpsList();
+    CorpsList->SelectRow(RowOfRecord(record));
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
@@ -481,6 +486,67 @@ void TfrmMain::mViewModeChange(QObject *)
     FView.mStyle = mStyle->isChecked();
     FView.mCostColor = mCostColor->isChecked();
     CorpsList->viewport()->repaint();
+}
+
+void TfrmMain::mSortClick(QObject *)
+{
+    const std::pair<QAction *, TSortOrder> items[] = {{mSortFile, TSortOrder::File},
+                                                      {mSortLevel, TSortOrder::Level},
+                                                      {mSortName, TSortOrder::Name},
+                                                      {mSortCost, TSortOrder::Cost}};
+    for (const auto &[a, order] : items)
+        if (a->isChecked())
+            SetSortOrder(order);
+}
+
+void TfrmMain::SetSortOrder(TSortOrder order)
+{
+    FSortOrder = order;
+    ShowSortOrder();
+    const TDrawingSuspended suspended(this);
+    const int record = RecordOfRow(CorpsList->SelectedRow());
+    const bool shown = CorpsList->SelectionIsShown();
+    FillCorpsList();
+    CorpsList->SelectRow(RowOfRecord(record));
+    // The fields still show that crop, with what the user typed and chose.
+    if (shown)
+        CorpsList->SelectionShown();
+}
+
+void TfrmMain::ShowSortOrder()
+{
+    switch (FSortOrder) {
+    case TSortOrder::File: mSortFile->setChecked(true); break;
+    case TSortOrder::Level: mSortLevel->setChecked(true); break;
+    case TSortOrder::Name: mSortName->setChecked(true); break;
+    case TSortOrder::Cost: mSortCost->setChecked(true); break;
+    }
+}
+
+// The rows are the crops' names in the chosen order; FRowRecords says which record each shows.
+void TfrmMain::FillCorpsList()
+{
+    FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
+    for (const int p : FRowRecords)
+        rows << FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(p)].Name);
+    CorpsList->SetItems(rows);
+}
+
+int TfrmMain::RecordOfRow(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= FRowRecords.size())
+        return -1;
+    return FRowRecords[static_cast<std::size_t>(row)];
+}
+
+int TfrmMain::RowOfRecord(int record) const
+{
+    if (record < 0)
+        return -1;
+    const auto found = std::find(FRowRecords.begin(), FRowRecords.end(), record);
+    return found == FRowRecords.end() ? -1 : static_cast<int>(found - FRowRecords.begin());
 }
 
 void TfrmMain::mLoadClick(QObject *Sender)

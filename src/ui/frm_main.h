@@ -1,7 +1,8 @@
 #pragma once
 // The main window. The catalogue files (corps.cfg, rewards.cfg in the program's folder) are
 // read by FormCreate into the program's TCatalogue, and the crop names become the rows of
-// CorpsList. Picking a row shows that crop's price, its two rewards with their prices and
+// CorpsList, in the order the Sort menu chooses (file order at start; the catalogue itself
+// stays in file order). Picking a row shows that crop's price, its two rewards with their prices and
 // icons, and checks the reward the crop prefers. The four input edits and the checked reward
 // are the inputs of Recalculate, which writes the two results after every change. The window
 // owns the icon store and the View marks that every list row reads when it is drawn; the editor
@@ -15,6 +16,7 @@
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
+#include "model/sort_order.h"
 #include "render/icon_store.h"
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
@@ -59,6 +61,12 @@ public:
     const TViewSettings &ViewSettings() const { return FView; }
     QColor WindowColour() const;
 
+    // The order of CorpsList's rows, a view of the catalogue's file order (File at start).
+    // Setting it checks its Sort item and lists the crops anew, keeping the selected crop
+    // selected and what the window shows of it.
+    void SetSortOrder(TSortOrder order);
+    TSortOrder SortOrder() const { return FSortOrder; }
+
     // Handlers; the sender is the control that raised the event.
     void FormCreate(QObject *Sender);
     void FormDestroy(QObject *Sender);
@@ -69,6 +77,7 @@ public:
     void CalculateClick(QObject *Sender);
     void Recalculate();
     void mViewModeChange(QObject *Sender);
+    void mSortClick(QObject *Sender);
     void mLoadClick(QObject *Sender);
     void mSaveClick(QObject *Sender);
     void mCorpsClick(QObject *Sender);
@@ -137,7 +146,7 @@ public:
     QMenu *View1;
     QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor;
     QMenu *mSort;
-    QAction *mSortLevel, *mSortName, *mSortCost;
+    QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost;
     QMenu *mHelp;
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
@@ -147,6 +156,10 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void FillCorpsList();
+    int RecordOfRow(int row) const;
+    int RowOfRecord(int record) const;
+    void ShowSortOrder();
     void ResetControls();
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
@@ -161,6 +174,8 @@ private:
     QString FFolder;
     TIconStore FIconCache;
     TViewSettings FView;
+    TSortOrder FSortOrder = TSortOrder::File;
+    std::vector<int> FRowRecords; // CorpsList's row -> position in CorpsData
     TProgramContext FContext;
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;

@@ -503,10 +503,19 @@ void TfrmMain::SetSortOrder(TSortOrder order)
 {
     FSortOrder = order;
     ShowSortOrder();
-    const TDrawingSuspended suspended(this);
+    // Only the list changes: drawn once, from the event loop, when it is filled.
+    const TDrawingSuspended suspended(CorpsList);
     const int record = RecordOfRow(CorpsList->SelectedRow());
     const bool shown = CorpsList->SelectionIsShown();
-    FillCorpsList();
+    if (static_cast<std::size_t>(CorpsList->count()) == FCatalogue.CorpsData.size()) {
+        // As many rows as crops: the rows are renamed where they stand, which costs half of
+        // making them anew.
+        FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
+        for (int row = 0; row < CorpsList->count(); ++row)
+            CorpsList->item(row)->setText(RowText(row));
+    } else {
+        FillCorpsList();
+    }
     CorpsList->SelectRow(RowOfRecord(record));
     // The fields still show that crop, with what the user typed and chose.
     if (shown)
@@ -529,9 +538,14 @@ void TfrmMain::FillCorpsList()
     FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
-    for (const int p : FRowRecords)
-        rows << FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(p)].Name);
+    for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
+        rows << RowText(row);
     CorpsList->SetItems(rows);
+}
+
+QString TfrmMain::RowText(int row) const
+{
+    return FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(RecordOfRow(row))].Name);
 }
 
 int TfrmMain::RecordOfRow(int row) const

@@ -158,6 +158,7 @@ private:
     void CreateMenu();
     void FillCorpsList();
     int RecordOfRow(int row) const;
+    QString RowText(int row) const; // the name of the crop FRowRecords puts at `row`
     int RowOfRecord(int record) const;
     void ShowSortOrder();
     void ResetControls();

@@ -2,8 +2,8 @@
 // The main window. The catalogue files (corps.cfg, rewards.cfg in the program's folder) are
 // read by FormCreate into the program's TCatalogue, and the crop names become the rows of
 // CorpsList, in the order the Sort menu chooses (file order at start; the catalogue itself
-// stays in file order). Picking a row shows that crop's price, its two rewards with their prices and
-// icons, and checks the reward the crop prefers. The four input edits and the checked reward
+// stays in file order). Picking a row shows that crop's price, its two rewards with their
+// prices and icons, and checks the reward the crop prefers. The four input edits and the checked reward
 // are the inputs of Recalculate, which writes the two results after every change. The window
 // owns the icon store and the View marks that every list row reads when it is drawn; the editor
 // dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,

@@ -9,8 +9,10 @@
 #include "ui/application.h"
 #include "ui/image_box.h"
 
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -38,6 +40,13 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     Reward1List = Named(new TComboBox(this), "Reward1List");
     Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
     Reward2List = Named(new TComboBox(this), "Reward2List");
+    RewardType1 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType1");
+    RewardType1->setAccessibleName(QStringLiteral("Награда 1 основная"));
+    RewardType2 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType2");
+    RewardType2->setAccessibleName(QStringLiteral("Награда 2 основная"));
+    FRewardTypeGroup = new QButtonGroup(this);
+    FRewardTypeGroup->addButton(RewardType1);
+    FRewardTypeGroup->addButton(RewardType2);
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");
@@ -65,6 +74,9 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     FAnchors.Place(Reward1List, QRect(184, 128, 161, 20), kTop | kRight);
     FAnchors.Place(Label3, QRect(184, 152, 50, 14), kTop | kRight);
     FAnchors.Place(Reward2List, QRect(184, 168, 161, 20), kTop | kRight);
+    // On the label rows, right of "Награда 1" and "Награда 2".
+    FAnchors.Place(RewardType1, QRect(240, 110, 105, 17), kTop | kRight);
+    FAnchors.Place(RewardType2, QRect(240, 150, 105, 17), kTop | kRight);
     FAnchors.Place(OK, QRect(184, 208, 33, 25), kTop | kRight);
     FAnchors.Place(ADD, QRect(224, 208, 33, 25), kTop | kRight);
     FAnchors.Place(DEL, QRect(264, 208, 33, 25), kTop | kRight);
@@ -75,7 +87,9 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     setTabOrder(CorpsCost, CorpsLevel);
     setTabOrder(CorpsLevel, Reward1List);
     setTabOrder(Reward1List, Reward2List);
-    setTabOrder(Reward2List, OK);
+    setTabOrder(Reward2List, RewardType1);
+    setTabOrder(RewardType1, RewardType2);
+    setTabOrder(RewardType2, OK);
     setTabOrder(OK, DEL);
     setTabOrder(DEL, ADD);
 
@@ -113,6 +127,7 @@ void TfrmCorps::CorpsListClick(QObject *)
     CorpsLevel->setText(QString::number(c.Level));
     SelectEntryByText(*Reward1List, c.Reward1);
     SelectEntryByText(*Reward2List, c.Reward2);
+    (c.RewardType ? RewardType2 : RewardType1)->setChecked(true);
 }
 
 void TfrmCorps::CorpsIconListChange(QObject *)
@@ -131,6 +146,10 @@ void TfrmCorps::OKClick(QObject *)
     c.Cost = IntegerFromText(ToCp1251(CorpsCost->text()), -1);
     c.Reward1 = SelectedEntryName(*Reward1List);
     c.Reward2 = SelectedEntryName(*Reward2List);
+    if (RewardType1->isChecked())
+        c.RewardType = false;
+    else if (RewardType2->isChecked())
+        c.RewardType = true;
     CorpsList->viewport()->update();
     CorpsList->setFocus();
 }

@@ -73,6 +73,7 @@ public:
     void mSaveClick(QObject *Sender);
     void mCorpsClick(QObject *Sender);
     void mRewardsClick(QObject *Sender);
+    void mAboutClick(QObject *Sender);
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -127,6 +128,9 @@ public:
     QPushButton *Calculate;
     TBevel *Bevel1;
     TGauge *Gauge;
+    // Where the gauge is while it is hidden: what the two results imply (the crops left over,
+    // and how many more buy one more reward item); empty while they show no result.
+    TLabel *Leftover;
 
     // The menu bar and its items, in menu order.
     QMenuBar *MainMenu;
@@ -147,6 +151,8 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void CreateLeftover();
+    void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
     void ResetControls();
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);

@@ -51,6 +51,7 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
         {"Reward1List", {184, 128, 161, 20}},  {"Label3", {184, 152, 50, 14}},
         {"Reward2List", {184, 168, 161, 20}},  {"OK", {184, 208, 33, 25}},
         {"ADD", {224, 208, 33, 25}},           {"DEL", {264, 208, 33, 25}},
+        {"RewardType1", {240, 110, 105, 17}},  {"RewardType2", {240, 150, 105, 17}},
     });
 
     // Growing the dialog stretches the list and moves everything else with the right edge.
@@ -60,7 +61,8 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->DEL->geometry(), QRect(364, 208, 33, 25));
 
     ExpectTabOrder({Form->CorpsList, Form->CorpsIconList, Form->CorpsCost, Form->CorpsLevel,
-                    Form->Reward1List, Form->Reward2List, Form->OK, Form->DEL, Form->ADD});
+                    Form->Reward1List, Form->Reward2List, Form->RewardType1, Form->RewardType2,
+                    Form->OK, Form->DEL, Form->ADD});
 
     // Owner-drawn rows at their fixed heights.
     EXPECT_EQ(Form->CorpsList->visualItemRect(Form->CorpsList->item(0)).height(), 17);

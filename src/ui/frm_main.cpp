@@ -236,7 +236,8 @@ void TfrmMain::CreateMenu()
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     const auto menu = [this](const char *name, const QString &caption) {
-        QMenu *m = MainMenu->addMenu(caption);
+        QMenu *m = new TMenu(caption, MainMenu);
+        MainMenu->addMenu(m);
         m->setObjectName(QLatin1String(name));
         m->menuAction()->setObjectName(QLatin1String(name));
         return m;

@@ -96,10 +96,15 @@ TEST_F(AboutBox, AccessKeysOpenItAndEnterClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     WithAboutBox(
         [&] {
-            fprintf(stderr, "DEBUG %s active=%p w=%p\n", QKeySequence::mnemonic(w.mHelp->title()).toString().toUtf8().data(), (void*)QApplication::activeWindow(), (void*)&w);
-            CyrillicKey(&w, u'И', Qt::AltModifier); // "&Информация"
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.mHelp->isVisible(); }));
-            CyrillicKey(w.mHelp, u'О');               // "&О программе"
+            // "&Изменить" and "&Информация" share their access key: the first press opens the
+            // Edit menu, the second moves on to the Information menu.
+            CyrillicKey(&w, u'И', Qt::AltModifier);
+            ASSERT_TRUE(w.mEdit->isVisible());
+            CyrillicKey(w.mEdit, u'И', Qt::AltModifier);
+            ASSERT_TRUE(w.mHelp->isVisible());
+            EXPECT_FALSE(w.mEdit->isVisible());
+            // "&Общие сведения" (disabled) and "&О программе" share their access key.
+            CyrillicKey(w.mHelp, u'О');
         },
         [&](TfrmAbout &box) {
             EXPECT_EQ(QApplication::focusWidget(), box.OK);

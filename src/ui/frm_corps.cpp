@@ -75,8 +75,8 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     FAnchors.Place(Label3, QRect(184, 152, 50, 14), kTop | kRight);
     FAnchors.Place(Reward2List, QRect(184, 168, 161, 20), kTop | kRight);
     // On the label rows, right of "Награда 1" and "Награда 2".
-    FAnchors.Place(RewardType1, QRect(240, 110, 105, 17), kTop | kRight);
-    FAnchors.Place(RewardType2, QRect(240, 150, 105, 17), kTop | kRight);
+    FAnchors.Place(RewardType1, QRect(250, 110, 95, 17), kTop | kRight);
+    FAnchors.Place(RewardType2, QRect(250, 150, 95, 17), kTop | kRight);
     FAnchors.Place(OK, QRect(184, 208, 33, 25), kTop | kRight);
     FAnchors.Place(ADD, QRect(224, 208, 33, 25), kTop | kRight);
     FAnchors.Place(DEL, QRect(264, 208, 33, 25), kTop | kRight);

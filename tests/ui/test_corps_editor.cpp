@@ -51,7 +51,7 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
         {"Reward1List", {184, 128, 161, 20}},  {"Label3", {184, 152, 50, 14}},
         {"Reward2List", {184, 168, 161, 20}},  {"OK", {184, 208, 33, 25}},
         {"ADD", {224, 208, 33, 25}},           {"DEL", {264, 208, 33, 25}},
-        {"RewardType1", {240, 110, 105, 17}},  {"RewardType2", {240, 150, 105, 17}},
+        {"RewardType1", {250, 110, 95, 17}},   {"RewardType2", {250, 150, 95, 17}},
     });
 
     // Growing the dialog stretches the list and moves everything else with the right edge.

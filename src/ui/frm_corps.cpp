@@ -44,9 +44,9 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     RewardType1->setAccessibleName(QStringLiteral("Награда 1 основная"));
     RewardType2 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType2");
     RewardType2->setAccessibleName(QStringLiteral("Награда 2 основная"));
-    FRewardTypeGroup = new QButtonGroup(this);
-    FRewardTypeGroup->addButton(RewardType1);
-    FRewardTypeGroup->addButton(RewardType2);
+    auto *rewardType = new QButtonGroup(this); // one choice of the two
+    rewardType->addButton(RewardType1);
+    rewardType->addButton(RewardType2);
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");

@@ -7,7 +7,6 @@
 
 #include "ui/editor_dialog.h"
 
-class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -52,7 +51,4 @@ public:
     void OKClick(QObject *sender);
     void ADDClick(QObject *sender);
     void DELClick(QObject *sender);
-
-private:
-    QButtonGroup *FRewardTypeGroup;
 };

@@ -47,6 +47,15 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     auto *rewardType = new QButtonGroup(this); // one choice of the two
     rewardType->addButton(RewardType1);
     rewardType->addButton(RewardType2);
+    // As with the main window's rewards: only the checked choice is a tab stop (the first while
+    // neither is checked), and the arrow keys move the choice between the two.
+    const auto keepTabStop = [this] {
+        const bool second = RewardType2->isChecked();
+        RewardType1->setFocusPolicy(second ? Qt::ClickFocus : Qt::StrongFocus);
+        RewardType2->setFocusPolicy(second ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    keepTabStop();
+    connect(rewardType, &QButtonGroup::buttonToggled, this, keepTabStop);
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");

@@ -61,8 +61,8 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->DEL->geometry(), QRect(364, 208, 33, 25));
 
     ExpectTabOrder({Form->CorpsList, Form->CorpsIconList, Form->CorpsCost, Form->CorpsLevel,
-                    Form->Reward1List, Form->Reward2List, Form->RewardType1, Form->RewardType2,
-                    Form->OK, Form->DEL, Form->ADD});
+                    Form->Reward1List, Form->Reward2List, Form->RewardType1, Form->OK, Form->DEL,
+                    Form->ADD});
 
     // Owner-drawn rows at their fixed heights.
     EXPECT_EQ(Form->CorpsList->visualItemRect(Form->CorpsList->item(0)).height(), 17);
@@ -81,6 +81,30 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->OK->text(), "set");
     EXPECT_EQ(Form->ADD->text(), "add");
     EXPECT_EQ(Form->DEL->text(), "del");
+}
+
+// The Tab key itself, not only the focus chain: it leaves each drop-down list, and of the two
+// preferred-reward buttons it stops at the checked one only.
+TEST_F(CorpsEditor, TabKeyWalksEveryControlInItsOrder)
+{
+    AddReward("Gem", 5, "");
+    AddCorps("Beet", 1, 10, "Gem", "Gem", "", true);
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ClickRow(Form->CorpsList, 0);
+    ASSERT_TRUE(Form->RewardType2->isChecked());
+    const std::vector<QWidget *> order = {Form->CorpsList,   Form->CorpsIconList, Form->CorpsCost,
+                                          Form->CorpsLevel,  Form->Reward1List,   Form->Reward2List,
+                                          Form->RewardType2, Form->OK,            Form->DEL,
+                                          Form->ADD,         Form->CorpsList};
+    Form->CorpsList->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i << " from "
+                                                         << order[i - 1]->objectName().toStdString();
+        if (QApplication::focusWidget() != order[i])
+            order[i]->setFocus();
+    }
 }
 
 TEST_F(CorpsEditor, EscapeAndEnterDoNothingAndCloseOnlyHides)

@@ -62,19 +62,16 @@ TEST_F(PreferredReward, ChosenInTheEditorIsSavedLoadedAndCheckedInTheMainWindow)
         EXPECT_FALSE(e.RewardType1->isChecked());
         QTest::mouseClick(e.OK, Qt::LeftButton, {}, e.OK->rect().center());
 
-        // By keyboard: Pea prefers Silk; Tab from the second reward list reaches the choice,
-        // the arrow keys move it to Iron, and "set" is pressed with Space.
+        // By keyboard: Pea prefers Silk; Tab from the second reward list reaches the checked
+        // choice, and the arrow key moves it to Iron; "set" is pressed with Space.
         ClickRow(e.CorpsList, Pea);
         EXPECT_TRUE(e.RewardType2->isChecked());
         e.Reward2List->setFocus();
         QTest::keyClick(e.Reward2List, Qt::Key_Tab);
-        ASSERT_TRUE(e.RewardType1->hasFocus() || e.RewardType2->hasFocus())
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-        if (e.RewardType2->hasFocus())
-            QTest::keyClick(e.RewardType2, Qt::Key_Up);
-        else
-            QTest::keyClick(e.RewardType1, Qt::Key_Space);
+        ASSERT_TRUE(e.RewardType2->hasFocus());
+        QTest::keyClick(e.RewardType2, Qt::Key_Up);
         EXPECT_TRUE(e.RewardType1->isChecked());
+        EXPECT_TRUE(e.RewardType1->hasFocus());
         e.OK->setFocus();
         QTest::keyClick(e.OK, Qt::Key_Space);
 

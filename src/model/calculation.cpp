@@ -101,27 +101,74 @@ std::uint64_t Truncate(TExtended x)
 
 } // namespace
 
-TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
-                            std::string_view rewardPrice)
+namespace {
+
+struct TInputs {
+    std::uint64_t A, B, C;
+};
+
+// The three inputs, or nothing when one is not a whole number of at least 1.
+std::optional<TInputs> ReadInputs(std::string_view count, std::string_view cropPrice,
+                                  std::string_view rewardPrice)
 {
     const std::int32_t a = IntegerFromText(count, -1);
     const std::int32_t b = IntegerFromText(cropPrice, -1);
     const std::int32_t c = IntegerFromText(rewardPrice, -1);
     if (a < 1 || b < 1 || c < 1)
-        return {std::string(kDataError), std::string(kDataError)};
+        return std::nullopt;
+    return TInputs{static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b), static_cast<std::uint64_t>(c)};
+}
 
+struct TCounts {
+    std::uint64_t Reward;  // N
+    std::uint64_t Optimal; // the recommended count
+};
+
+TCounts Counts(const TInputs &in)
+{
     // The product is below 2^62. X = P / c rounded to 64 bits is within a quarter of 1 / c of
     // the exact quotient, which is whole or at least 1 / c away from a whole number: so the
     // truncation of X and the test "X is whole" are exactly the integer quotient and remainder.
-    const std::uint64_t product = static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b);
-    const std::uint64_t n = product / static_cast<std::uint64_t>(c);
-    if (product % static_cast<std::uint64_t>(c) == 0)
-        return {std::to_string(n), std::to_string(a)};
+    const std::uint64_t product = in.A * in.B;
+    const std::uint64_t n = product / in.C;
+    if (product % in.C == 0)
+        return {n, in.A};
 
     // The order matters: b / c is rounded, then N / that is rounded again, so the result may sit
     // just below a whole number and lose one.
-    const TExtended q = Divide(FromInteger(static_cast<std::uint64_t>(b)),
-                               FromInteger(static_cast<std::uint64_t>(c)));
-    const std::uint64_t optimal = Truncate(Divide(FromInteger(n), q));
-    return {std::to_string(n), std::to_string(optimal)};
+    const TExtended q = Divide(FromInteger(in.B), FromInteger(in.C));
+    return {n, Truncate(Divide(FromInteger(n), q))};
+}
+
+} // namespace
+
+TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
+                            std::string_view rewardPrice)
+{
+    const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
+    if (!in)
+        return {std::string(kDataError), std::string(kDataError)};
+    const TCounts counts = Counts(*in);
+    return {std::to_string(counts.Reward), std::to_string(counts.Optimal)};
+}
+
+std::optional<TLeftover> CalculateLeftover(std::string_view count, std::string_view cropPrice,
+                                           std::string_view rewardPrice)
+{
+    const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
+    if (!in)
+        return std::nullopt;
+    const TCounts counts = Counts(*in);
+
+    TLeftover result;
+    // The recommended count never exceeds the count: N * c / b is below a by at least 1 / b
+    // when c does not divide P, far more than the two roundings can add.
+    result.Left = in->A - counts.Optimal;
+    const std::uint64_t needed = ((counts.Reward + 1) * in->C + in->B - 1) / in->B;
+    if (needed <= static_cast<std::uint64_t>(INT32_MAX)) {
+        result.NextKnown = true;
+        result.More = needed - in->A;
+        result.Next = needed * in->B / in->C;
+    }
+    return result;
 }

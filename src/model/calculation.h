@@ -2,6 +2,8 @@
 // The reward calculation: how many reward items a number of crops buys, and how many crops are
 // worth handing in. Pure; the main window reads its controls, calls this and shows the texts.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,3 +25,21 @@ struct TCalcResult {
 // compiler and processor.
 TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
                             std::string_view rewardPrice);
+
+// What the two results imply, for the same three inputs.
+struct TLeftover {
+    std::uint64_t Left = 0;    // the count less the recommended count as CalculateReward gives it
+    // The fewest more crops for which the reward count is higher, and the reward count they
+    // give: one higher, or more where one crop is worth more than one reward item. Unknown
+    // (false) when the count they make would be above 2,147,483,647, the largest count the
+    // integer text rule reads.
+    bool NextKnown = false;
+    std::uint64_t More = 0;
+    std::uint64_t Next = 0;
+};
+
+// Empty when CalculateReward gives kDataError. With a, b, c and N as there, a higher reward
+// count needs (a + M) * b >= (N + 1) * c, so M = ceil((N + 1) * c / b) - a, which is at least 1.
+// Exact integers throughout: (N + 1) * c is at most a * b + c, below 2^62.
+std::optional<TLeftover> CalculateLeftover(std::string_view count, std::string_view cropPrice,
+                                           std::string_view rewardPrice);

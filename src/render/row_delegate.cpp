@@ -189,6 +189,10 @@ bool TRowDelegate::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A combo box is no editor of this delegate: its keys (Tab, Enter, Escape) and its focus
+    // are its own, not an editor's to commit or close.
+    if (qobject_cast<QComboBox *>(watched) != nullptr)
+        return false;
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 

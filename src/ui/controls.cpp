@@ -294,6 +294,40 @@ void KeepToOneLine(QLineEdit &edit)
     edit.setValidator(new TOneLineValidator(&edit));
 }
 
+TMenu::TMenu(const QString &title, QWidget *parent) : QMenu(title, parent) {}
+
+void TMenu::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->text().size() != 1 || (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier && modifiers != Qt::ShiftModifier)) {
+        QMenu::keyPressEvent(e);
+        return;
+    }
+    const QChar letter = e->text().at(0).toUpper();
+    std::vector<QAction *> matching;
+    for (QAction *a : actions()) {
+        if (!a->isVisible() || !a->isEnabled() || a->isSeparator())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        if (!key.isEmpty() && (key[0].key() & 0xffff) == letter.unicode())
+            matching.push_back(a);
+    }
+    if (matching.empty()) {
+        QMenu::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (matching.size() == 1) {
+        // Chosen as Enter chooses the selected item, which closes the menus first.
+        setActiveAction(matching.front());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QMenu::keyPressEvent(&enter);
+        return;
+    }
+    const auto current = std::find(matching.begin(), matching.end(), activeAction());
+    setActiveAction(current == matching.end() || current + 1 == matching.end() ? matching.front() : *(current + 1));
+}
+
 TBevel::TBevel(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRect>
 #include <QStringList>
@@ -138,6 +139,19 @@ private:
 // space in the text too. A text that goes to a catalogue file then holds no line break or
 // zero byte, which the file cannot keep, and is the text the user saw.
 void KeepToOneLine(QLineEdit &edit);
+
+// A drop-down menu of the menu bar whose access keys pass over disabled items: a letter that
+// only one enabled item has as its access key chooses that item, even where disabled items
+// share the letter; a letter that several enabled items share moves between them. (Qt counts
+// the disabled items too, and as it cannot select them, such a letter chose nothing.)
+class TMenu : public QMenu {
+    Q_OBJECT
+public:
+    TMenu(const QString &title, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
 
 // A lowered frame around an image or the gauge.
 class TBevel : public QFrame {

@@ -9,8 +9,10 @@
 #include "ui/application.h"
 #include "ui/image_box.h"
 
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -38,6 +40,22 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     Reward1List = Named(new TComboBox(this), "Reward1List");
     Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
     Reward2List = Named(new TComboBox(this), "Reward2List");
+    RewardType1 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType1");
+    RewardType1->setAccessibleName(QStringLiteral("Награда 1 основная"));
+    RewardType2 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType2");
+    RewardType2->setAccessibleName(QStringLiteral("Награда 2 основная"));
+    auto *rewardType = new QButtonGroup(this); // one choice of the two
+    rewardType->addButton(RewardType1);
+    rewardType->addButton(RewardType2);
+    // As with the main window's rewards: only the checked choice is a tab stop (the first while
+    // neither is checked), and the arrow keys move the choice between the two.
+    const auto keepTabStop = [this] {
+        const bool second = RewardType2->isChecked();
+        RewardType1->setFocusPolicy(second ? Qt::ClickFocus : Qt::StrongFocus);
+        RewardType2->setFocusPolicy(second ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    keepTabStop();
+    connect(rewardType, &QButtonGroup::buttonToggled, this, keepTabStop);
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");
@@ -65,6 +83,9 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     FAnchors.Place(Reward1List, QRect(184, 128, 161, 20), kTop | kRight);
     FAnchors.Place(Label3, QRect(184, 152, 50, 14), kTop | kRight);
     FAnchors.Place(Reward2List, QRect(184, 168, 161, 20), kTop | kRight);
+    // On the label rows, right of "Награда 1" and "Награда 2".
+    FAnchors.Place(RewardType1, QRect(250, 110, 95, 17), kTop | kRight);
+    FAnchors.Place(RewardType2, QRect(250, 150, 95, 17), kTop | kRight);
     FAnchors.Place(OK, QRect(184, 208, 33, 25), kTop | kRight);
     FAnchors.Place(ADD, QRect(224, 208, 33, 25), kTop | kRight);
     FAnchors.Place(DEL, QRect(264, 208, 33, 25), kTop | kRight);
@@ -75,7 +96,9 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     setTabOrder(CorpsCost, CorpsLevel);
     setTabOrder(CorpsLevel, Reward1List);
     setTabOrder(Reward1List, Reward2List);
-    setTabOrder(Reward2List, OK);
+    setTabOrder(Reward2List, RewardType1);
+    setTabOrder(RewardType1, RewardType2);
+    setTabOrder(RewardType2, OK);
     setTabOrder(OK, DEL);
     setTabOrder(DEL, ADD);
 
@@ -113,6 +136,7 @@ void TfrmCorps::CorpsListClick(QObject *)
     CorpsLevel->setText(QString::number(c.Level));
     SelectEntryByText(*Reward1List, c.Reward1);
     SelectEntryByText(*Reward2List, c.Reward2);
+    (c.RewardType ? RewardType2 : RewardType1)->setChecked(true);
 }
 
 void TfrmCorps::CorpsIconListChange(QObject *)
@@ -131,6 +155,10 @@ void TfrmCorps::OKClick(QObject *)
     c.Cost = IntegerFromText(ToCp1251(CorpsCost->text()), -1);
     c.Reward1 = SelectedEntryName(*Reward1List);
     c.Reward2 = SelectedEntryName(*Reward2List);
+    if (RewardType1->isChecked())
+        c.RewardType = false;
+    else if (RewardType2->isChecked())
+        c.RewardType = true;
     CorpsList->viewport()->update();
     CorpsList->setFocus();
 }

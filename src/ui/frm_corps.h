@@ -1,6 +1,6 @@
 #pragma once
 // The crop list editor: adds and deletes crops of the catalogue and changes a crop's icon,
-// price, level and two rewards. Every change reaches the catalogue in memory at once; the
+// price, level, two rewards and which of them it prefers. Every change reaches the catalogue in memory at once; the
 // main window's Save writes it. The list shows CorpsData row for row, so a row number is also
 // the record's position. Created hidden with the main window as parent, shown modally by it,
 // and hidden again (not destroyed) when closed with the caption bar's close button.
@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class TImage;
 
 class TfrmCorps : public TEditorDialog {
@@ -30,6 +31,10 @@ public:
     TComboBox *Reward1List;
     TLabel *Label3;
     TComboBox *Reward2List;
+    // Which reward the crop prefers (RewardType false or true). Neither is checked until a
+    // crop is shown; "set" then leaves RewardType as it is.
+    QRadioButton *RewardType1;
+    QRadioButton *RewardType2;
     QPushButton *OK;
     QPushButton *ADD;
     QPushButton *DEL;

@@ -8,6 +8,7 @@
 #include "render/fonts.h"
 #include "storage/profile_file.h"
 #include "ui/application.h"
+#include "ui/frm_about.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     FContext.WindowColour = WindowColour();
 
     CreateControls();
+    CreateLeftover();
     CreateMenu();
     ConnectLinkTriggers();
 
@@ -236,7 +238,8 @@ void TfrmMain::CreateMenu()
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     const auto menu = [this](const char *name, const QString &caption) {
-        QMenu *m = MainMenu->addMenu(caption);
+        QMenu *m = new TMenu(caption, MainMenu);
+        MainMenu->addMenu(m);
         m->setObjectName(QLatin1String(name));
         m->menuAction()->setObjectName(QLatin1String(name));
         return m;
@@ -296,19 +299,30 @@ void TfrmMain::CreateMenu()
     m4 = item(mHelp, "m4", QStringLiteral("&Как сдать плоды"), false);
     m5 = item(mHelp, "m5", QStringLiteral("&Закрытая информация"), false);
     N4 = separator(mHelp, "N4");
-    mAbout = item(mHelp, "mAbout", QStringLiteral("&О программе"), false);
+    mAbout = item(mHelp, "mAbout", QStringLiteral("&О программе"), true);
 
     BindHandler(mLoad, &QAction::triggered, this, &TfrmMain::mLoadClick);
     BindHandler(mSave, &QAction::triggered, this, &TfrmMain::mSaveClick);
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     BindHandler(mCorps, &QAction::triggered, this, &TfrmMain::mCorpsClick);
     BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
+    BindHandler(mAbout, &QAction::triggered, this, &TfrmMain::mAboutClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
     for (QAction *a : {mSortFile, mSortLevel, mSortName, mSortCost}) {
         sortItems->addAction(a);
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
     }
+}
+
+// In the gauge's place, inside Bevel1, and kept there as the gauge is.
+void TfrmMain::CreateLeftover()
+{
+    Leftover = new TLabel(QString(), centralWidget());
+    Leftover->setObjectName(QStringLiteral("Leftover"));
+    Leftover->setAccessibleName(QStringLiteral("Остаток"));
+    Leftover->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FAnchors.Place(Leftover, QRect(10, 242, 421, 13), TAnchors::Left | TAnchors::Right | TAnchors::Bottom);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -344,6 +358,7 @@ void TfrmMain::ResetControls()
     Reward2Cost->clear();
     RewardCount->clear();
     CorpsOptimal->clear();
+    Leftover->clear();
 }
 
 void TfrmMain::FormCreate(QObject *)
@@ -477,6 +492,23 @@ void TfrmMain::Recalculate()
     const TCalcResult result = CalculateReward(count, cropPrice, rewardPrice);
     RewardCount->setText(FromCp1251(result.RewardCount));
     CorpsOptimal->setText(FromCp1251(result.CorpsOptimal));
+    ShowLeftover(count, cropPrice, rewardPrice);
+}
+
+// "Останется 1; ещё 3 — и будет 4": 1 crop is left after handing in the recommended count, and
+// 3 more would buy 4 reward items. The second part is left out when that count of crops is more
+// than a count can be.
+void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice)
+{
+    const std::optional<TLeftover> leftover = CalculateLeftover(count, cropPrice, rewardPrice);
+    if (!leftover) {
+        Leftover->clear();
+        return;
+    }
+    QString text = QStringLiteral("Останется %1").arg(leftover->Left);
+    if (leftover->NextKnown)
+        text += QStringLiteral("; ещё %1 — и будет %2").arg(leftover->More).arg(leftover->Next);
+    Leftover->setText(text);
 }
 
 void TfrmMain::mViewModeChange(QObject *)
@@ -612,10 +644,17 @@ void TfrmMain::mRewardsClick(QObject *)
     ShowEditor(FRewardsEditor);
 }
 
+void TfrmMain::mAboutClick(QObject *)
+{
+    TfrmAbout about(FFolder, this);
+    about.exec();
+}
+
 void TfrmMain::BeginProgress(std::int32_t count)
 {
     Gauge->SetProgress(0);
     Gauge->SetMaxValue(count);
+    Leftover->hide();
     Gauge->show();
     Gauge->repaint();
 }
@@ -630,6 +669,7 @@ void TfrmMain::EndProgress()
 {
     Gauge->hide();
     Gauge->SetProgress(0);
+    Leftover->show();
 }
 
 void TfrmMain::ConnectLinkTriggers()

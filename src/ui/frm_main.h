@@ -82,6 +82,7 @@ public:
     void mSaveClick(QObject *Sender);
     void mCorpsClick(QObject *Sender);
     void mRewardsClick(QObject *Sender);
+    void mAboutClick(QObject *Sender);
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -136,6 +137,9 @@ public:
     QPushButton *Calculate;
     TBevel *Bevel1;
     TGauge *Gauge;
+    // Where the gauge is while it is hidden: what the two results imply (the crops left over,
+    // and how many more buy one more reward item); empty while they show no result.
+    TLabel *Leftover;
 
     // The menu bar and its items, in menu order.
     QMenuBar *MainMenu;
@@ -161,6 +165,8 @@ private:
     QString RowText(int row) const; // the name of the crop FRowRecords puts at `row`
     int RowOfRecord(int record) const;
     void ShowSortOrder();
+    void CreateLeftover();
+    void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
     void ResetControls();
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <numeric>
@@ -199,3 +200,88 @@ TEST(CalculateReward, MatchesTheX87Format)
 }
 
 #endif
+
+namespace {
+
+struct TLeftoverCase {
+    const char *count;
+    const char *cropPrice;
+    const char *rewardPrice;
+    std::uint64_t left;
+    bool nextKnown;
+    std::uint64_t more;
+    std::uint64_t next;
+};
+
+} // namespace
+
+// Worked by hand: left = count - recommended count; more = ceil((N + 1) * c / b) - count;
+// next = floor((count + more) * b / c).
+TEST(CalculateLeftover, WhatTheResultsImply)
+{
+    const TLeftoverCase cases[] = {
+        {"10", "300", "1000", 0, true, 4, 4},     // buys exactly 3; 14 crops buy 4
+        {"11", "300", "1000", 1, true, 3, 4},
+        {"12", "250", "1000", 0, true, 4, 4},     // buys exactly 3; 16 buy 4
+        {"1", "100", "1000", 1, true, 9, 1},      // buys nothing; 10 buy the first
+        {"100", "50", "750", 11, true, 5, 7},     // recommended 89 as shown, not 90; 105 buy 7
+        {"500", "20", "1500", 50, true, 25, 7},   // recommended 450; 525 buy 7
+        {"$C", "700", "1000", 1, true, 1, 9},
+        {"1", "2", "1", 0, true, 1, 4},           // one crop buys two items: 2 then 4, never 3
+        {"3", "5", "2", 1, true, 1, 10},          // 7 and 2; 4 crops buy 10     // 12 by the integer rule: 8 and 11; 13 buy 9
+        // The next reward needs exactly the largest count there is.
+        {"7", "1", "2147483647", 7, true, 2147483640, 1},
+        {"2147483646", "2147483647", "2147483647", 0, true, 1, 2147483647},
+        // A product near 2^61: N = 2305843008139952 with remainder 128; one crop more adds
+        // 2147483647 to the product.
+        {"1073741824", "2147483647", "1000", 1, true, 1, 2305843010287435},
+        // The next reward needs a count above 2,147,483,647.
+        {"2147483647", "1", "1", 0, false, 0, 0},
+        {"2147483647", "2147483647", "2147483647", 0, false, 0, 0},
+        {"2147483647", "2147483647", "2", 1, false, 0, 0},
+    };
+    for (const TLeftoverCase &c : cases) {
+        const std::optional<TLeftover> got = CalculateLeftover(c.count, c.cropPrice, c.rewardPrice);
+        const std::string where = std::string(c.count) + ' ' + c.cropPrice + ' ' + c.rewardPrice;
+        ASSERT_TRUE(got.has_value()) << where;
+        EXPECT_EQ(got->Left, c.left) << where;
+        EXPECT_EQ(got->NextKnown, c.nextKnown) << where;
+        EXPECT_EQ(got->More, c.more) << where;
+        EXPECT_EQ(got->Next, c.next) << where;
+    }
+}
+
+TEST(CalculateLeftover, NothingWhereTheResultsAreADataError)
+{
+    for (const auto &[a, b, c] : {std::array<const char *, 3>{"0", "300", "1000"},
+                                  {"", "300", "1000"},
+                                  {"12 ", "300", "1000"},
+                                  {"10", "-300", "1000"},
+                                  {"10", "300", ""},
+                                  {"2147483648", "1", "1"}})
+        EXPECT_FALSE(CalculateLeftover(a, b, c).has_value()) << '"' << a << "\" \"" << b << "\" \"" << c << '"';
+}
+
+// Against the results themselves: the count plus `more` gives `next` reward items, more than
+// now, one crop fewer does not, and what is left is the count less the recommended count shown.
+TEST(CalculateLeftover, AgreesWithTheResultsOnAGrid)
+{
+    for (int a = 1; a <= 60; ++a)
+        for (int b = 1; b <= 60; ++b)
+            for (int c = 1; c <= 200; c += 3) {
+                const std::string sa = std::to_string(a), sb = std::to_string(b), sc = std::to_string(c);
+                const TCalcResult now = CalculateReward(sa, sb, sc);
+                const std::optional<TLeftover> got = CalculateLeftover(sa, sb, sc);
+                ASSERT_TRUE(got && got->NextKnown) << sa << ' ' << sb << ' ' << sc;
+                ASSERT_EQ(got->Left, std::stoull(sa) - std::stoull(now.CorpsOptimal))
+                    << sa << ' ' << sb << ' ' << sc;
+                ASSERT_GE(got->More, 1u);
+                const std::string more = std::to_string(a + got->More);
+                const std::string fewer = std::to_string(a + got->More - 1);
+                ASSERT_EQ(CalculateReward(more, sb, sc).RewardCount, std::to_string(got->Next))
+                    << sa << ' ' << sb << ' ' << sc;
+                ASSERT_EQ(CalculateReward(fewer, sb, sc).RewardCount, now.RewardCount)
+                    << sa << ' ' << sb << ' ' << sc;
+                ASSERT_GT(got->Next, std::stoull(now.RewardCount));
+            }
+}

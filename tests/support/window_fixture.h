@@ -196,6 +196,8 @@ protected:
 
     // A modal dialog that the guard lets run.
     void ExpectModal(QWidget *dialog) { FExpected.insert(dialog); }
+    // Modal dialogs of this object name, made only when they are shown, that the guard lets run.
+    void ExpectModalNamed(const QString &objectName) { FExpectedNames.insert(objectName); }
 
     TCatalogue Catalogue;
     std::unique_ptr<TfrmMain> Window;
@@ -208,7 +210,7 @@ private:
     void CloseUnexpectedModal()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || FExpected.contains(modal))
+        if (!modal || FExpected.contains(modal) || FExpectedNames.contains(modal->objectName()))
             return;
         if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && FPromptAnswer) {
             auto *edit = prompt->findChild<QLineEdit *>();
@@ -240,6 +242,7 @@ private:
     QTemporaryDir FDir;
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
+    QSet<QString> FExpectedNames;
     std::function<void(QLineEdit *)> FPromptAnswer;
     std::optional<QMessageBox::StandardButton> FQuestionAnswer;
     std::function<void(QMessageBox &)> FQuestionLook;

@@ -51,6 +51,7 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
         {"Reward1List", {184, 128, 161, 20}},  {"Label3", {184, 152, 50, 14}},
         {"Reward2List", {184, 168, 161, 20}},  {"OK", {184, 208, 33, 25}},
         {"ADD", {224, 208, 33, 25}},           {"DEL", {264, 208, 33, 25}},
+        {"RewardType1", {250, 110, 95, 17}},   {"RewardType2", {250, 150, 95, 17}},
     });
 
     // Growing the dialog stretches the list and moves everything else with the right edge.
@@ -60,7 +61,8 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->DEL->geometry(), QRect(364, 208, 33, 25));
 
     ExpectTabOrder({Form->CorpsList, Form->CorpsIconList, Form->CorpsCost, Form->CorpsLevel,
-                    Form->Reward1List, Form->Reward2List, Form->OK, Form->DEL, Form->ADD});
+                    Form->Reward1List, Form->Reward2List, Form->RewardType1, Form->OK, Form->DEL,
+                    Form->ADD});
 
     // Owner-drawn rows at their fixed heights.
     EXPECT_EQ(Form->CorpsList->visualItemRect(Form->CorpsList->item(0)).height(), 17);
@@ -79,6 +81,30 @@ TEST_F(CorpsEditor, WindowFollowsItsDesign)
     EXPECT_EQ(Form->OK->text(), "set");
     EXPECT_EQ(Form->ADD->text(), "add");
     EXPECT_EQ(Form->DEL->text(), "del");
+}
+
+// The Tab key itself, not only the focus chain: it leaves each drop-down list, and of the two
+// preferred-reward buttons it stops at the checked one only.
+TEST_F(CorpsEditor, TabKeyWalksEveryControlInItsOrder)
+{
+    AddReward("Gem", 5, "");
+    AddCorps("Beet", 1, 10, "Gem", "Gem", "", true);
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ClickRow(Form->CorpsList, 0);
+    ASSERT_TRUE(Form->RewardType2->isChecked());
+    const std::vector<QWidget *> order = {Form->CorpsList,   Form->CorpsIconList, Form->CorpsCost,
+                                          Form->CorpsLevel,  Form->Reward1List,   Form->Reward2List,
+                                          Form->RewardType2, Form->OK,            Form->DEL,
+                                          Form->ADD,         Form->CorpsList};
+    Form->CorpsList->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i << " from "
+                                                         << order[i - 1]->objectName().toStdString();
+        if (QApplication::focusWidget() != order[i])
+            order[i]->setFocus();
+    }
 }
 
 TEST_F(CorpsEditor, EscapeAndEnterDoNothingAndCloseOnlyHides)

@@ -7,6 +7,7 @@
 #include "model/link_template.h"
 #include "render/fonts.h"
 #include "storage/profile_file.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateControls();
     CreateMenu();
     ConnectLinkTriggers();
+    NameControls(*this);
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -315,6 +317,7 @@ void TfrmMain::SetEditors(QDialog *corps, QDialog *rewards)
 
 void TfrmMain::ResetControls()
 {
+    const TShownItemsNamed named(*this);
     const QColor colour = WindowColour();
     CorpsList->SetItems({});
     CorpsCount->clear();
@@ -383,6 +386,7 @@ void TfrmMain::RefreshCorpsList()
 
 void TfrmMain::CorpsListClick(QObject *Sender)
 {
+    const TShownItemsNamed named(*this);
     auto *list = qobject_cast<TListBox *>(Sender);
     if (!list || list->SelectedRow() < 0)
         return;
@@ -432,6 +436,7 @@ void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage 
 
 void TfrmMain::RewardClick(QObject *Sender)
 {
+    const TShownItemsNamed named(*this);
     auto *sender = qobject_cast<TRadioButton *>(Sender);
     if (sender && CaptionOf(sender).trimmed().isEmpty())
         sender->SetChecked(false);

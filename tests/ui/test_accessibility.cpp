@@ -277,4 +277,218 @@ TEST_F(Accessibility, EditorControlsHaveNames)
     });
 }
 
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+// Sets a View mark as the user does, from the menu. (Marks the program does not offer yet are
+// offered first.)
+void SetMark(QAction *mark, bool on, const std::function<void(QAction *)> &choose)
+{
+    if (mark->isChecked() == on)
+        return;
+    mark->setEnabled(true);
+    choose(mark);
+    ASSERT_EQ(mark->isChecked(), on);
+}
+
+struct TViewCase {
+    const char *Name;
+    bool Level, Cost, Style, CostColor;
+    QString Rows[3];
+    QString Description; // of Ripe Rose
+};
+
+TEST_F(Accessibility, MainListRowsSayWhatTheyDrawUnderEachViewSetting)
+{
+    TfrmMain &w = Open();
+    const TViewCase cases[] = {
+        {"level and price", true, true, false, false,
+         {QStringLiteral("12.Ripe Rose(150)"), QStringLiteral("5. Mature Wheat(1,234,567)"), QStringLiteral("Young Oat")},
+         QStringLiteral("Ripe Rose, уровень 12, цена 150")},
+        {"price only", false, true, false, false,
+         {QStringLiteral("Ripe Rose(150)"), QStringLiteral("Mature Wheat(1,234,567)"), QStringLiteral("Young Oat")},
+         QStringLiteral("Ripe Rose, цена 150")},
+        {"neither", false, false, false, false,
+         {QStringLiteral("Ripe Rose"), QStringLiteral("Mature Wheat"), QStringLiteral("Young Oat")},
+         QString()},
+        {"name first", true, true, true, false,
+         {QStringLiteral("12.Rose, Ripe(150)"), QStringLiteral("5. Wheat, Mature(1,234,567)"),
+          QStringLiteral("Young Oat")},
+         QStringLiteral("Ripe Rose, уровень 12, цена 150")},
+        {"coloured prices", true, true, false, true,
+         {QStringLiteral("12.Ripe Rose(150)"), QStringLiteral("5. Mature Wheat(1,234,567)"), QStringLiteral("Young Oat")},
+         QStringLiteral("Ripe Rose, уровень 12, цена 150")},
+    };
+    const auto choose = [this](QAction *a) { Choose(a); };
+    for (const TViewCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetMark(w.mLevel, c.Level, choose);
+        SetMark(w.mCost, c.Cost, choose);
+        SetMark(w.mStyle, c.Style, choose);
+        SetMark(w.mCostColor, c.CostColor, choose);
+        for (int row : {RipeRose, MatureWheat, YoungOat})
+            EXPECT_EQ(RowText(w.CorpsList, row), c.Rows[row]) << "row " << row;
+        EXPECT_EQ(RowDescription(w.CorpsList, RipeRose), c.Description);
+        // A row with neither level nor price has nothing to add to its text.
+        EXPECT_EQ(RowDescription(w.CorpsList, YoungOat), QString());
+    }
+}
+
+// The editors' lists and drop-down lists read as drawn, and a row follows a change of its record
+// at once.
+TEST_F(Accessibility, EditorRowsSayWhatTheyDraw)
+{
+    TfrmMain &w = OpenWithEditors();
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        TfrmCorps &e = *CorpsEditor;
+        EXPECT_EQ(RowText(e.CorpsList, RipeRose), QStringLiteral("12.Ripe Rose(150)"));
+        EXPECT_EQ(EntryText(e.Reward1List, 0), QStringLiteral("Iron(1,000)"));
+        EXPECT_EQ(EntryText(e.CorpsIconList, 0), QStringLiteral("rose"));
+
+        ClickRow(e.CorpsList, RipeRose);
+        e.CorpsCost->selectAll();
+        QTest::keyClicks(e.CorpsCost, QStringLiteral("2500"));
+        QTest::mouseClick(e.OK, Qt::LeftButton);
+        EXPECT_EQ(RowText(e.CorpsList, RipeRose), QStringLiteral("12.Ripe Rose(2,500)"));
+        EXPECT_EQ(RowDescription(e.CorpsList, RipeRose), QStringLiteral("Ripe Rose, уровень 12, цена 2500"));
+    });
+    InEditor(w.mRewards, RewardsEditor.get(), [&] {
+        EXPECT_EQ(RowText(RewardsEditor->RewardList, 1), QStringLiteral("Silk(500)"));
+        EXPECT_EQ(RowDescription(RewardsEditor->RewardList, 1), QStringLiteral("Silk, цена 500"));
+    });
+}
+
+// ---- Selection through the interface -------------------------------------------------------
+
+// The screen reader's select action on a row, and the list's selection interface, do what a
+// left click on the row does: one Click, and the window shows the crop with fresh results.
+// Neither a click nor a key, nor a selection from code, raises a second Click through them.
+TEST_F(Accessibility, ASelectionThroughTheInterfaceIsTheUsersClick)
+{
+    TfrmMain &w = Open();
+    QSignalSpy clicks(w.CorpsList, &TListBox::Click);
+    TypeCount(QStringLiteral("20"));
+
+    ToggleRow(w.CorpsList, RipeRose);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(w.CorpsList->SelectedRow(), RipeRose);
+    EXPECT_EQ(w.CorpsList->currentRow(), RipeRose);
+    EXPECT_EQ(w.CorpsCost->text(), QStringLiteral("150"));
+    EXPECT_EQ(w.Reward1Cost->text(), QStringLiteral("1000"));
+    EXPECT_TRUE(w.Reward1->isChecked());
+    EXPECT_EQ(w.RewardCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.CorpsOptimal->text(), QStringLiteral("20"));
+
+    ToggleRow(w.CorpsList, RipeRose); // the selected row stays selected, as a click leaves it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 1);
+
+    ASSERT_TRUE(Ax(w.CorpsList)->tableInterface()->selectRow(MatureWheat));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() > 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(w.CorpsCost->text(), QStringLiteral("1234567"));
+
+    ClickRow(w.CorpsList, YoungOat);
+    QTest::keyClick(w.CorpsList, Qt::Key_Up);
+    w.CorpsList->SelectRow(RipeRose);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 4);
+}
+
+TEST_F(Accessibility, ASelectionThroughTheInterfaceFillsTheEditors)
+{
+    TfrmMain &w = OpenWithEditors();
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        TfrmCorps &e = *CorpsEditor;
+        ToggleRow(e.CorpsList, MatureWheat);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.CorpsLevel->text() == QStringLiteral("5"); }));
+        EXPECT_EQ(e.CorpsCost->text(), QStringLiteral("1234567"));
+        EXPECT_EQ(e.Reward2List->currentText(), QStringLiteral("Silk"));
+    });
+    InEditor(w.mRewards, RewardsEditor.get(), [&] {
+        TfrmRewards &e = *RewardsEditor;
+        ToggleRow(e.RewardList, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.RewardCost->text() == QStringLiteral("500"); }));
+        EXPECT_EQ(Name(e.RewardIcon), QStringLiteral("silk"));
+    });
+}
+
+// ---- What a screen reader hears ------------------------------------------------------------
+
+bool SawTextChange(const TEventLog &log, QObject *field, const QString &text)
+{
+    for (QAccessible::Event type : {QAccessible::TextUpdated, QAccessible::TextInserted, QAccessible::ValueChanged})
+        if (log.Saw(type, field, type == QAccessible::TextUpdated ? text : QString()))
+            return true;
+    return false;
+}
+
+// Qt sends these events only while an assistive technology listens (on Linux, the accessibility
+// bus with QT_LINUX_ACCESSIBILITY_ALWAYS_ON); the test is skipped where none does.
+TEST_F(Accessibility, ChangesOfTheResultsAndTheShownCropAreAnnounced)
+{
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+        GTEST_SKIP() << "no assistive technology is listening";
+    TfrmMain &w = Open();
+    ClickRow(w.CorpsList, RipeRose);
+
+    TEventLog log;
+    TypeCount(QStringLiteral("20"));
+    EXPECT_TRUE(SawTextChange(log, w.RewardCount, QStringLiteral("3")));
+    EXPECT_TRUE(SawTextChange(log, w.CorpsOptimal, QStringLiteral("20")));
+
+    ClickRow(w.CorpsList, MatureWheat);
+    EXPECT_TRUE(SawTextChange(log, w.CorpsCost, QStringLiteral("1234567")));
+    for (QObject *renamed : {static_cast<QObject *>(w.Reward1), static_cast<QObject *>(w.Reward1Cost),
+                             static_cast<QObject *>(w.Reward1Icon), static_cast<QObject *>(w.CorpsIcon),
+                             static_cast<QObject *>(w.RewardIcon)})
+        EXPECT_TRUE(log.Saw(QAccessible::NameChanged, renamed)) << renamed->objectName().toStdString();
+
+    Choose(w.mLoad); // the gauge runs through the load
+    EXPECT_TRUE(log.Saw(QAccessible::NameChanged, w.Gauge));
+}
+
+// ---- Message boxes -------------------------------------------------------------------------
+
+// The program's error box, its question before a save replaces a changed file, and its name
+// prompt carry their texts where a screen reader reads them.
+TEST_F(Accessibility, MessageBoxesCarryTheirText)
+{
+    TfrmMain &w = OpenWithEditors();
+    const auto readsAsAlert = [](const QString &text) {
+        return [text](QMessageBox &box) {
+            QAccessibleInterface *iface = Ax(&box);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->role(), QAccessible::AlertMessage);
+            EXPECT_EQ(iface->text(QAccessible::Name), QCoreApplication::applicationName());
+            EXPECT_EQ(iface->text(QAccessible::Value), text);
+        };
+    };
+
+    TApplication::SetErrorBox({}); // the real box
+    const QString error = QStringLiteral("Файл не прочитан.");
+    AnswerQuestion(QMessageBox::Ok, readsAsAlert(error));
+    TApplication::ShowError(error);
+    EXPECT_EQ(Questions.size(), 1u);
+
+    WriteFile(QStringLiteral("corps.cfg"), CorpsFile + "[Pea]\r\nCost=7\r\n");
+    AnswerQuestion(QMessageBox::No, [&](QMessageBox &box) { readsAsAlert(box.text())(box); });
+    Choose(w.mSave);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_TRUE(Questions.back().contains(QStringLiteral("изменён на диске")));
+
+    bool prompted = false;
+    AnswerPromptWith([&](QLineEdit *edit) {
+        prompted = true;
+        EXPECT_EQ(Name(edit), QStringLiteral("Введите название"));
+        EXPECT_EQ(Ax(edit)->text(QAccessible::Value), QStringLiteral("new reward"));
+        EXPECT_EQ(Name(edit->window()), QStringLiteral("Вознаграждения"));
+    });
+    InEditor(w.mRewards, RewardsEditor.get(), [&] { QTest::mouseClick(RewardsEditor->ADD, Qt::LeftButton); });
+    EXPECT_TRUE(prompted);
+}
+
 } // namespace

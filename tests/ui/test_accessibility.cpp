@@ -427,11 +427,17 @@ bool SawTextChange(const TEventLog &log, QObject *field, const QString &text)
 }
 
 // Qt sends these events only while an assistive technology listens (on Linux, the accessibility
-// bus with QT_LINUX_ACCESSIBILITY_ALWAYS_ON); the test is skipped where none does.
+// bus with QT_LINUX_ACCESSIBILITY_ALWAYS_ON, as tests/e2e/accessibility_bus.sh runs this test);
+// the test is skipped where none does.
 TEST_F(Accessibility, ChangesOfTheResultsAndTheShownCropAreAnnounced)
 {
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+    // Qt switches on once the bus has answered, from the event loop.
+    const bool bus = qEnvironmentVariableIsSet("SOWTALLY_ACCESSIBILITY_BUS");
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, bus ? 5000 : 0)) {
+        if (bus)
+            FAIL() << "the accessibility bus is there, but Qt's accessibility is off";
         GTEST_SKIP() << "no assistive technology is listening";
+    }
     TfrmMain &w = Open();
     ClickRow(w.CorpsList, RipeRose);
 

@@ -1,5 +1,6 @@
 #include "render/row_delegate.h"
 
+#include "model/byte_text.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "render/label_format.h"
@@ -149,6 +150,28 @@ void TRowDelegate::DrawRow(QPainter &painter, const QRect &rect, const QString &
     }
     if (state.Focused)
         DrawFocusFrame(painter, rect, text);
+}
+
+QString TRowDelegate::AccessibleText(const QString &rowText) const
+{
+    const TRowArguments args = RowArguments(FKind, ToCp1251(rowText), FCatalogue);
+    return RowText(RowPieces(args.Level, args.Price, args.Quality, args.Name, FView));
+}
+
+QString TRowDelegate::AccessibleDescription(const QString &rowText) const
+{
+    const TRowArguments args = RowArguments(FKind, ToCp1251(rowText), FCatalogue);
+    const bool level = args.Level > 0 && FView.mLevel;
+    const bool price = args.Price > 0 && FView.mCost;
+    if (!level && !price)
+        return QString();
+    // The name as the catalogue spells it, quality first, whatever order the row draws.
+    QString text = FromCp1251(TrimBlanks(args.Quality + " " + args.Name));
+    if (level)
+        text += QStringLiteral(", уровень %1").arg(args.Level);
+    if (price)
+        text += QStringLiteral(", цена %1").arg(args.Price);
+    return text;
 }
 
 void TRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -77,6 +77,13 @@ public:
     void DrawRow(QPainter &painter, const QRect &rect, const QString &rowText, TOwnerDrawState state,
                  const QFont &font, const QPalette &palette, QPalette::ColorGroup group) const;
 
+    // What a row says to an assistive technology. The text is the row's drawn text, piece for
+    // piece as DrawRow draws it under the current View marks ("12.Ripe Rose(1,500)"); the
+    // description gives the same facts in words ("Ripe Rose, уровень 12, цена 1500"), and is
+    // empty for a row that shows a name alone.
+    QString AccessibleText(const QString &rowText) const;
+    QString AccessibleDescription(const QString &rowText) const;
+
     TRowKind Kind() const { return FKind; }
     int RowHeight() const { return FRowHeight; }
 

@@ -44,6 +44,36 @@ void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, 
     canvas.setPen(previous);
 }
 
+std::vector<TRowPiece> RowPieces(std::int32_t level, std::int32_t price, const std::string &quality,
+                                 const std::string &name, const TViewSettings &view)
+{
+    std::vector<TRowPiece> pieces;
+    if (level > 0 && view.mLevel)
+        pieces.push_back({TRowPiece::Level, QString::fromStdString(FormatLevel(level, kLevelWidth))});
+
+    if (!quality.empty() && view.mStyle) {
+        pieces.push_back({TRowPiece::Name, FromCp1251(name)});
+        pieces.push_back({TRowPiece::Quality, FromCp1251(", " + quality)});
+    } else {
+        pieces.push_back({TRowPiece::Name, FromCp1251(TrimBlanks(quality + " " + name))});
+    }
+
+    if (price > 0 && view.mCost) {
+        pieces.push_back({TRowPiece::Open, QStringLiteral("(")});
+        pieces.push_back({TRowPiece::Price, QString::fromStdString(FormatThousands(price))});
+        pieces.push_back({TRowPiece::Close, QStringLiteral(")")});
+    }
+    return pieces;
+}
+
+QString RowText(const std::vector<TRowPiece> &pieces)
+{
+    QString text;
+    for (const TRowPiece &piece : pieces)
+        text += piece.Text;
+    return text;
+}
+
 void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, std::int32_t level,
                   std::int32_t price, const std::string &iconName, const std::string &quality,
                   const std::string &name, const TViewSettings &view, TIconStore &icons)
@@ -64,22 +94,10 @@ void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, st
         x = height + kIconGap;
     }
 
-    if (level > 0 && view.mLevel)
-        DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatLevel(level, kLevelWidth)));
-
-    if (!quality.empty() && view.mStyle) {
-        DrawPiece(canvas, x, left, textTop, FromCp1251(name));
-        DrawPiece(canvas, x, left, textTop, FromCp1251(", " + quality));
-    } else {
-        DrawPiece(canvas, x, left, textTop, FromCp1251(TrimBlanks(quality + " " + name)));
-    }
-
-    if (price > 0 && view.mCost) {
-        DrawPiece(canvas, x, left, textTop, QStringLiteral("("));
-        if (view.mCostColor)
+    for (const TRowPiece &piece : RowPieces(level, price, quality, name, view)) {
+        if (piece.Kind == TRowPiece::Price && view.mCostColor)
             DrawCostColored(canvas, state, x, left, textTop, price);
         else
-            DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatThousands(price)));
-        DrawPiece(canvas, x, left, textTop, QStringLiteral(")"));
+            DrawPiece(canvas, x, left, textTop, piece.Text);
     }
 }

@@ -1,11 +1,89 @@
 #include "ui/controls.h"
 
+#include "render/row_delegate.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+bool IsSpokenRole(int role)
+{
+    return role == Qt::AccessibleTextRole || role == Qt::AccessibleDescriptionRole;
+}
+
+// What a row of `view` (a list or a drop-down list) drawn by a TRowDelegate says; invalid when
+// the view has another delegate or the drawing has nothing to say, so that Qt reads the row's
+// own text.
+QVariant SpokenData(const QAbstractItemView *view, const QString &rowText, int role) noexcept
+{
+    const auto *drawing = view ? qobject_cast<const TRowDelegate *>(view->itemDelegate()) : nullptr;
+    if (!drawing)
+        return QVariant();
+    try {
+        const QString text = role == Qt::AccessibleTextRole ? drawing->AccessibleText(rowText)
+                                                            : drawing->AccessibleDescription(rowText);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    } catch (...) {
+        return QVariant(); // asked from within Qt, which does not unwind
+    }
+}
+
+class TListRow : public QListWidgetItem {
+public:
+    explicit TListRow(const QString &text) : QListWidgetItem(text) {}
+
+    QVariant data(int role) const override
+    {
+        if (IsSpokenRole(role)) {
+            const QVariant spoken = SpokenData(listWidget(), QListWidgetItem::data(Qt::DisplayRole).toString(), role);
+            if (spoken.isValid())
+                return spoken;
+        }
+        return QListWidgetItem::data(role);
+    }
+    QListWidgetItem *clone() const override { return new TListRow(*this); }
+};
+
+class TComboModel : public QStandardItemModel {
+public:
+    explicit TComboModel(QComboBox *combo) : QStandardItemModel(0, 1, combo), FCombo(combo) {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (IsSpokenRole(role)) {
+            const QVariant spoken =
+                SpokenData(FCombo->view(), QStandardItemModel::data(index, Qt::DisplayRole).toString(), role);
+            if (spoken.isValid())
+                return spoken;
+        }
+        return QStandardItemModel::data(index, role);
+    }
+
+private:
+    QComboBox *FCombo;
+};
+
+// Marks the list's own mouse or key handling while it lives.
+class TInUserInput {
+public:
+    explicit TInUserInput(bool &flag) : FFlag(flag), FWas(std::exchange(flag, true)) {}
+    ~TInUserInput() { FFlag = FWas; }
+    TInUserInput(const TInUserInput &) = delete;
+    TInUserInput &operator=(const TInUserInput &) = delete;
+
+private:
+    bool &FFlag;
+    bool FWas;
+};
+
+} // namespace
 
 TListBox::TListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -13,6 +91,32 @@ TListBox::TListBox(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
     // Rows are cut at the right edge, as owner-drawn rows are; no sideways scrolling.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Changes from code block these signals, and the list's own handling marks itself; what is
+    // left comes from outside, through the accessibility interface.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!FInUserInput)
+            SelectedFromOutside();
+    });
+}
+
+void TListBox::SelectedFromOutside()
+{
+    // Not at once: the request is still inside Qt's accessibility code, which does not unwind
+    // if the handler fails, and an error box would run its loop there.
+    QMetaObject::invokeMethod(
+        this,
+        [this, changes = FCodeChanges] {
+            // Code has changed the list since, or the mouse is selecting (its release reports).
+            if (changes != FCodeChanges || FLeftDown)
+                return;
+            const int row = SelectedRow();
+            if (row < 0 || row == FReportedRow)
+                return;
+            if (currentRow() != row)
+                setCurrentRow(row, QItemSelectionModel::NoUpdate);
+            ReportSelection();
+        },
+        Qt::QueuedConnection);
 }
 
 int TListBox::SelectedRow() const
@@ -32,6 +136,7 @@ void TListBox::SelectRow(int row)
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
     FReportedRow = -1;
+    ++FCodeChanges;
     if (row < 0 || row >= count()) {
         clearSelection();
         setCurrentRow(-1, QItemSelectionModel::NoUpdate);
@@ -47,15 +152,18 @@ void TListBox::SetItems(const QStringList &items)
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
     FReportedRow = -1;
+    ++FCodeChanges;
     clear();
-    addItems(items);
+    for (const QString &text : items)
+        addItem(new TListRow(text));
     viewport()->update();
 }
 
 void TListBox::AddRow(const QString &text)
 {
     const QSignalBlocker block(this);
-    addItem(text);
+    ++FCodeChanges;
+    addItem(new TListRow(text));
 }
 
 void TListBox::DeleteRow(int row)
@@ -65,6 +173,7 @@ void TListBox::DeleteRow(int row)
     const QSignalBlocker block(this);
     const QSignalBlocker blockModel(selectionModel());
     FReportedRow = -1;
+    ++FCodeChanges;
     delete takeItem(row);
     clearSelection();
     setCurrentRow(-1, QItemSelectionModel::NoUpdate);
@@ -82,6 +191,7 @@ void TListBox::ReportSelection()
 
 void TListBox::mousePressEvent(QMouseEvent *e)
 {
+    const TInUserInput input(FInUserInput);
     e->accept();
     if (e->button() != Qt::LeftButton)
         return; // as in a Windows list box: only the left button selects
@@ -93,6 +203,7 @@ void TListBox::mousePressEvent(QMouseEvent *e)
 
 void TListBox::mouseMoveEvent(QMouseEvent *e)
 {
+    const TInUserInput input(FInUserInput);
     // Qt moves the selection with the pointer while the left button is held; that is a drag
     // only when the press was the list's own. The release reports where the drag ended.
     if ((e->buttons() & Qt::LeftButton) && !FLeftDown) {
@@ -104,6 +215,7 @@ void TListBox::mouseMoveEvent(QMouseEvent *e)
 
 void TListBox::mouseReleaseEvent(QMouseEvent *e)
 {
+    const TInUserInput input(FInUserInput);
     e->accept();
     if (e->button() != Qt::LeftButton || !FLeftDown)
         return;
@@ -114,6 +226,7 @@ void TListBox::mouseReleaseEvent(QMouseEvent *e)
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
+    const TInUserInput input(FInUserInput);
     e->accept();
     if (e->button() != Qt::LeftButton)
         return;
@@ -143,6 +256,7 @@ bool MovesTheSelection(const QKeyEvent &e)
 
 void TListBox::keyPressEvent(QKeyEvent *e)
 {
+    const TInUserInput input(FInUserInput);
     const int before = SelectedRow();
     if (MovesTheSelection(*e)) {
         // The keys move from the current row, which is row 0 while there is none (Qt would
@@ -181,6 +295,7 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    setModel(new TComboModel(this));
     connect(this, &QComboBox::activated, this, [this](int) { emit Change(); });
 }
 

@@ -7,7 +7,8 @@
 //     a click on the checked button does nothing. A radio button is a tab stop only while
 //     it is checked.
 //  3. Selecting a list row or combo entry from code raises nothing; a selection by the user,
-//     with mouse or keyboard, raises the list's Click or the combo box's Change.
+//     with mouse or keyboard, raises the list's Click or the combo box's Change. So does a
+//     list row selected through an assistive technology (a screen reader's select action).
 // "No row selected" is read from the selection, never from Qt's current row.
 //
 // Mouse events follow the order Windows delivers them in: a double-click arrives as press,
@@ -35,10 +36,14 @@
 //  - keys that move the selection (Up, Down, Page Up/Down, Home, End, a letter that finds a
 //    row); with nothing selected they start from the current row. Other keys (Left, Right,
 //    Space, Enter, Escape, modifiers alone) select nothing.
+//  - an assistive technology selecting a row (its select or toggle action): Click comes from
+//    the event loop right after, and the row becomes the current row, as after a click.
 // A click on the row whose Click was last raised raises nothing again: the window already
 // shows that row, and what the user typed into it since stays. A row selected from code has
 // raised no Click, so the first click on it does, unless the window says it shows it
 // (SelectionShown).
+// Each row tells an assistive technology what the list's row drawing (a TRowDelegate) draws
+// for it, in Qt::AccessibleTextRole and Qt::AccessibleDescriptionRole.
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -76,12 +81,17 @@ protected:
 private:
     // Raises Click when the user's action left a row selected that Click has not reported.
     void ReportSelection();
+    // A selection made neither by the list's own mouse and key handling nor from code.
+    void SelectedFromOutside();
 
     int FReportedRow = -1; // the row the last Click reported; -1 once code changed the selection
     bool FLeftDown = false;
+    bool FInUserInput = false;  // inside the list's mouse or key handling
+    unsigned FCodeChanges = 0;  // counts the changes made from code
 };
 
-// A drop-down list: the user picks an entry and cannot type.
+// A drop-down list: the user picks an entry and cannot type. Like a TListBox's rows, its
+// entries tell an assistive technology what its row drawing draws.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:

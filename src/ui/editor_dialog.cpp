@@ -5,6 +5,7 @@
 #include "model/cp1251.h"
 #include "render/fonts.h"
 #include "render/icon_store.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/image_box.h"
 #include "ui/input_box.h"
@@ -131,6 +132,7 @@ void TEditorDialog::ShowIcon(TImage &image, const std::string &iconName)
 {
     const QImage *icon = FContext.Icons.GetIcon(iconName);
     image.SetPicture(icon ? *icon : QImage());
+    NameShownImage(image, icon ? FromCp1251(iconName) : QString());
 }
 
 void TEditorDialog::AddRecord(TListBox &list, const QString &title, const char *preset,

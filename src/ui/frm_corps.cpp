@@ -6,6 +6,7 @@
 #include "render/fonts.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/image_box.h"
 
@@ -107,6 +108,7 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     BindHandler(OK, &QPushButton::clicked, this, &TfrmCorps::OKClick);
     BindHandler(ADD, &QPushButton::clicked, this, &TfrmCorps::ADDClick);
     BindHandler(DEL, &QPushButton::clicked, this, &TfrmCorps::DELClick);
+    NameControls(*this);
 }
 
 void TfrmCorps::FormShow(QObject *)

@@ -7,6 +7,7 @@
 #include "model/link_template.h"
 #include "render/fonts.h"
 #include "storage/profile_file.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_about.h"
 
@@ -97,6 +98,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateLeftover();
     CreateMenu();
     ConnectLinkTriggers();
+    NameControls(*this);
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -340,6 +342,7 @@ void TfrmMain::SetEditors(QDialog *corps, QDialog *rewards)
 
 void TfrmMain::ResetControls()
 {
+    const TShownItemsNamed named(*this);
     const QColor colour = WindowColour();
     CorpsList->SetItems({});
     FRowRecords.clear();
@@ -403,6 +406,7 @@ void TfrmMain::RefreshCorpsList()
 
 void TfrmMain::CorpsListClick(QObject *Sender)
 {
+    const TShownItemsNamed named(*this);
     auto *list = qobject_cast<TListBox *>(Sender);
     if (!list || list->SelectedRow() < 0)
         return;
@@ -452,6 +456,7 @@ void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage 
 
 void TfrmMain::RewardClick(QObject *Sender)
 {
+    const TShownItemsNamed named(*this);
     auto *sender = qobject_cast<TRadioButton *>(Sender);
     if (sender && CaptionOf(sender).trimmed().isEmpty())
         sender->SetChecked(false);

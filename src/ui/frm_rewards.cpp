@@ -6,6 +6,7 @@
 #include "render/fonts.h"
 #include "render/row_delegate.h"
 #include "storage/icon_folder.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/image_box.h"
 
@@ -71,6 +72,7 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     BindHandler(OK, &QPushButton::clicked, this, &TfrmRewards::OKClick);
     BindHandler(ADD, &QPushButton::clicked, this, &TfrmRewards::ADDClick);
     BindHandler(DEL, &QPushButton::clicked, this, &TfrmRewards::DELClick);
+    NameControls(*this);
 }
 
 void TfrmRewards::FormShow(QObject *)

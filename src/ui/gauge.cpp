@@ -9,17 +9,25 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
 {
     setFont(ArialFont(true));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    NameProgress();
+}
+
+void TGauge::NameProgress()
+{
+    setAccessibleName(QStringLiteral("Выполнено: %1%").arg(PercentDone()));
 }
 
 void TGauge::SetMaxValue(std::int32_t value)
 {
     FMaxValue = std::max<std::int32_t>(value, 1);
     FProgress = std::min(FProgress, FMaxValue);
+    NameProgress();
 }
 
 void TGauge::SetProgress(std::int32_t value)
 {
     FProgress = std::clamp<std::int32_t>(value, 0, FMaxValue);
+    NameProgress();
 }
 
 void TGauge::AddProgress(std::int32_t delta)

@@ -24,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    // Its accessible name carries the percentage, so a screen reader hears it change.
+    void NameProgress();
+
     std::int32_t FMaxValue = 100;
     std::int32_t FProgress = 0;
 };

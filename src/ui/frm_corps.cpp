@@ -133,6 +133,7 @@ void TfrmCorps::OKClick(QObject *)
     c.Reward2 = SelectedEntryName(*Reward2List);
     CorpsList->viewport()->update();
     CorpsList->setFocus();
+    CatalogueChanged();
 }
 
 void TfrmCorps::ADDClick(QObject *)

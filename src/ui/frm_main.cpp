@@ -8,7 +8,9 @@
 #include "render/fonts.h"
 #include "storage/profile_file.h"
 #include "ui/application.h"
+#include "ui/window_placement.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -77,7 +79,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor()},
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -93,6 +95,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateControls();
     CreateMenu();
     ConnectLinkTriggers();
+    FContext.CatalogueChanged = [this] { CatalogueChanged(); };
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -100,9 +103,20 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
+    // The crop list's order is kept, and written back, as read until the list can be ordered.
+    FApplySortOrder = [](TSortOrder) {};
+    FShownSortOrder = [this] { return FSavedSettings.SortOrder; };
+    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath()));
+    FSavedSettings = ReadSettings(FSettingsPath);
+    ApplySettings(FSavedSettings);
+    PlaceWindow(FSavedSettings);
+
     // What stops the first load (memory running out) is shown like any handler's error; the
     // window stays, with what was read.
     RunHandler([this] { FormCreate(this); });
+    // Shown: the frame is known now.
+    KeepOnScreen(*this);
+    FStartPlace = QRect(pos(), size());
 }
 
 TfrmMain::~TfrmMain()
@@ -265,7 +279,7 @@ void TfrmMain::CreateMenu()
     mCorps = item(mEdit, "mCorps", QStringLiteral("&Плоды"), true);
     mRewards = item(mEdit, "mRewards", QStringLiteral("&Награда"), true);
     N1 = separator(mEdit, "N1");
-    mAutoSave = item(mEdit, "mAutoSave", QStringLiteral("&Автосохранение"), false, AutoCheck);
+    mAutoSave = item(mEdit, "mAutoSave", QStringLiteral("&Автосохранение"), true, AutoCheck);
 
     View1 = menu("View1", QStringLiteral("&Вид"));
     mLevel = item(View1, "mLevel", QStringLiteral("Уровень"), true, AutoCheck, FView.mLevel);
@@ -298,6 +312,12 @@ void TfrmMain::CreateMenu()
     BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
+    BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
+    // Every setting is written as it changes, once its own handler has run.
+    for (QMenu *m : {View1, mSort})
+        for (QAction *a : m->actions())
+            if (!a->isSeparator())
+                connect(a, &QAction::triggered, this, [this] { SaveSettings(); });
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -654,4 +674,80 @@ void TfrmMain::RewardCountLabelDblClick(QObject *)
 void TfrmMain::RewardIconClick(QObject *)
 {
     CopyRewardLink("RewardIcon", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+}
+
+void TfrmMain::mAutoSaveClick(QObject *)
+{
+    SaveSettings();
+}
+
+// Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
+// questions and error boxes; a save that fails leaves the change in memory for the next one.
+void TfrmMain::CatalogueChanged()
+{
+    if (mAutoSave->isChecked())
+        RunHandler([this] { mSaveClick(mAutoSave); });
+}
+
+// The View marks go through their menu items and the one handler that reads them.
+void TfrmMain::ApplySettings(const TSettings &settings)
+{
+    mLevel->setChecked(settings.ShowLevel);
+    mCost->setChecked(settings.ShowCost);
+    mStyle->setChecked(settings.Style);
+    mCostColor->setChecked(settings.CostColor);
+    mViewModeChange(this);
+    mAutoSave->setChecked(settings.AutoSave);
+    FApplySortOrder(settings.SortOrder);
+}
+
+// The remembered size, then the remembered position unless it is off every screen; the window
+// is kept on the screen once it is shown too.
+void TfrmMain::PlaceWindow(const TSettings &settings)
+{
+    if (settings.Size)
+        resize(*settings.Size);
+    if (settings.Position) {
+        const QRect frame = frameGeometry();
+        if (IsOnSomeScreen(QRect(*settings.Position, frame.size())))
+            move(*settings.Position);
+    }
+    KeepOnScreen(*this);
+}
+
+// The window's place counts as a setting once it differs from where the window was first shown,
+// or once the file holds one: a window that was never moved nor resized leaves the file
+// without a place, and so a first start where it was.
+TSettings TfrmMain::CurrentSettings() const
+{
+    TSettings s = FSavedSettings;
+    s.ShowLevel = mLevel->isChecked();
+    s.ShowCost = mCost->isChecked();
+    s.Style = mStyle->isChecked();
+    s.CostColor = mCostColor->isChecked();
+    s.SortOrder = FShownSortOrder();
+    s.AutoSave = mAutoSave->isChecked();
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (normal && (s.Position || s.Size || QRect(pos(), size()) != FStartPlace)) {
+        s.Position = pos();
+        s.Size = size();
+    }
+    return s;
+}
+
+// Writes only what changed; a file that cannot be written is passed over without a word, and
+// the next change tries again.
+void TfrmMain::SaveSettings()
+{
+    const TSettings settings = CurrentSettings();
+    if (settings == FSavedSettings)
+        return;
+    if (WriteSettings(FSettingsPath, settings))
+        FSavedSettings = settings;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    SaveSettings();
+    QMainWindow::closeEvent(event);
 }

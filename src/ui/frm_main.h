@@ -19,6 +19,7 @@
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
+#include "storage/settings.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
@@ -27,6 +28,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,7 @@ public:
     void mSaveClick(QObject *Sender);
     void mCorpsClick(QObject *Sender);
     void mRewardsClick(QObject *Sender);
+    void mAutoSaveClick(QObject *Sender);
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -141,8 +144,13 @@ public:
     QMenu *mHelp;
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
+    // The settings file beside the program: read once as the window is made, written when a
+    // setting changes and when the window closes (ReadSettings / WriteSettings).
+    const QString &SettingsPath() const { return FSettingsPath; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateControls();
@@ -156,6 +164,11 @@ private:
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
+    void ApplySettings(const TSettings &settings);
+    void PlaceWindow(const TSettings &settings);
+    TSettings CurrentSettings() const;
+    void SaveSettings();
+    void CatalogueChanged();
 
     TCatalogue &FCatalogue;
     QString FFolder;
@@ -168,4 +181,10 @@ private:
     std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
     TQtClipboard FQtClipboard;
     TClipboardSink *FClipboard = &FQtClipboard;
+    QString FSettingsPath;
+    TSettings FSavedSettings;  // as last read from or written to the settings file
+    QRect FStartPlace;         // the window's place and size once it was first shown
+    // How the remembered crop order reaches the list and is read back from it.
+    std::function<void(TSortOrder)> FApplySortOrder;
+    std::function<TSortOrder()> FShownSortOrder;
 };

@@ -111,6 +111,7 @@ void TfrmRewards::OKClick(QObject *)
     r.Cost = IntegerFromText(ToCp1251(RewardCost->text()), -1);
     RewardList->viewport()->update();
     RewardList->setFocus();
+    CatalogueChanged();
 }
 
 void TfrmRewards::ADDClick(QObject *)

@@ -313,7 +313,9 @@ void TfrmMain::CreateMenu()
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
     BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
-    // Every setting is written as it changes, once its own handler has run.
+    // Every setting is written as it changes. The marks are read from the items, which have
+    // flipped before any handler runs; the crop order from the list, so these go after the
+    // Sort items' own handlers.
     for (QMenu *m : {View1, mSort})
         for (QAction *a : m->actions())
             if (!a->isSeparator())

@@ -8,7 +8,9 @@
 // dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
 // asking before it replaces a file that something else has changed since;
 // Load throws away every change and reads the files again. The gauge shows the progress of
-// both. Clicks and double-clicks on nine controls fill that control's template from the link
+// both. With Edit -> Автосохранение checked, each change an editor makes is saved at once, as
+// Save saves it. The View marks, the crop order, Autosave and the window's place are kept
+// between runs in the settings file beside the program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's template from the link
 // file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
 // name and a count, and put the text on the clipboard (CopyLink).
 //

@@ -37,10 +37,9 @@ QRect AvailableAreaFor(const QRect &frame)
 
 QRect FitInto(QRect frame, const QRect &area)
 {
-    frame.setWidth(std::min(frame.width(), area.width()));
-    frame.setHeight(std::min(frame.height(), area.height()));
-    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
-    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+    // Right and bottom first, so that a frame larger than the area ends at its left and top.
+    frame.moveLeft(std::max(std::min(frame.left(), area.right() - frame.width() + 1), area.left()));
+    frame.moveTop(std::max(std::min(frame.top(), area.bottom() - frame.height() + 1), area.top()));
     return frame;
 }
 
@@ -58,8 +57,6 @@ void KeepOnScreen(QWidget &window)
     if (area.isEmpty())
         return;
     const QRect fitted = FitInto(frame, area);
-    if (fitted.size() != frame.size())
-        window.resize(window.size() - (frame.size() - fitted.size()));
     if (fitted.topLeft() != frame.topLeft())
         window.move(fitted.topLeft());
 }

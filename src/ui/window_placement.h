@@ -6,13 +6,14 @@
 
 class QWidget;
 
-// `frame` moved, and shrunk where it is larger, so that it lies wholly inside `area`.
+// `frame` moved so that it lies wholly inside `area`. Where it is wider or taller than the area,
+// its left or top edge goes to the area's, so that the caption stays on the screen; its size
+// never changes.
 QRect FitInto(QRect frame, const QRect &area);
 
 // True when some part of `frame` lies in the available area of one of the screens.
 bool IsOnSomeScreen(const QRect &frame);
 
 // Moves the top-level `window` so that its whole frame lies in the available area of the screen
-// that holds most of it (the primary screen when none does), and shrinks it where the frame is
-// larger than that area.
+// that holds most of it (the primary screen when none does), as far as FitInto can.
 void KeepOnScreen(QWidget &window);

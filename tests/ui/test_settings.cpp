@@ -91,29 +91,29 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    Choose(w.mLevel);
-    EXPECT_EQ(ReadSettings(SettingsFile()).ShowLevel, false) << "not written at once";
-    w.activateWindow(); // the offscreen platform leaves the closed menu active
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-
     KeyWithText(&w, QChar(u'и'), Qt::AltModifier); // Изменить
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mEdit; }));
     KeyWithText(w.mEdit, QChar(u'а')); // Автосохранение
     EXPECT_TRUE(w.mAutoSave->isChecked());
-    EXPECT_EQ(ReadSettings(SettingsFile()).AutoSave, true);
+    EXPECT_EQ(ReadSettings(SettingsFile()).AutoSave, true) << "not written at once";
+
+    Choose(w.mLevel);
+    EXPECT_EQ(ReadSettings(SettingsFile()).ShowLevel, false) << "not written at once";
 
     const QRect area = Area(w);
     const QPoint moved = area.topLeft() + QPoint(13, 17);
     w.move(moved);
     w.resize(w.width() - 20, w.height() + 10);
     const QSize size = w.size();
+    // Where that place is kept on a screen too small for the window (Qt's minimal platform).
+    const QPoint expected = FitInto(QRect(moved, w.frameGeometry().size()), area).topLeft();
 
     TfrmMain &again = Restart();
     EXPECT_FALSE(again.mLevel->isChecked());
     EXPECT_FALSE(again.ViewSettings().mLevel);
     EXPECT_TRUE(again.mCost->isChecked());
     EXPECT_TRUE(again.mAutoSave->isChecked());
-    EXPECT_EQ(again.pos(), moved);
+    EXPECT_EQ(again.pos(), expected);
     EXPECT_EQ(again.size(), size);
     EXPECT_TRUE(Errors.empty());
 
@@ -159,7 +159,8 @@ TEST_F(Settings, ADamagedFileGivesTheDefaultsAndNoBox)
 }
 
 // The window is kept inside the screen's available area at every start: a place off every
-// screen is not used, one partly off is moved in, a size larger than the screen is cut to it.
+// screen is not used, one partly off is moved in; a window larger than the screen keeps its
+// size with its top-left corner, where the caption starts, in the area's.
 TEST_F(Settings, TheWindowIsKeptOnTheScreen)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -182,8 +183,16 @@ TEST_F(Settings, TheWindowIsKeptOnTheScreen)
                           "\r\nHeight=" + std::to_string(c.size.height()) + "\r\n");
         TfrmMain &w = Open();
         const QRect frame = w.frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                          << frame.height();
+        EXPECT_EQ(w.size(), c.size);
+        // Inside the area along each axis where it fits, at its left or top edge where not.
+        if (frame.width() <= area.width())
+            EXPECT_TRUE(frame.left() >= area.left() && frame.right() <= area.right()) << frame.left();
+        else
+            EXPECT_EQ(frame.left(), area.left());
+        if (frame.height() <= area.height())
+            EXPECT_TRUE(frame.top() >= area.top() && frame.bottom() <= area.bottom()) << frame.top();
+        else
+            EXPECT_EQ(frame.top(), area.top());
         if (c.designPlace) {
             EXPECT_EQ(frame, DesignFrame(w));
         } else {

@@ -145,6 +145,7 @@ void TEditorDialog::AddRecord(TListBox &list, const QString &title, const char *
     list.AddRow(FromCp1251(name));
     list.SelectRow(list.count() - 1);
     list.setFocus();
+    CatalogueChanged();
 }
 
 void TEditorDialog::DeleteSelected(TListBox &list, void (TCatalogue::*remove)(int))
@@ -156,6 +157,13 @@ void TEditorDialog::DeleteSelected(TListBox &list, void (TCatalogue::*remove)(in
     list.DeleteRow(row);
     list.SelectRow(row < list.count() ? row : list.count() - 1);
     list.setFocus();
+    CatalogueChanged();
+}
+
+void TEditorDialog::CatalogueChanged()
+{
+    if (FContext.CatalogueChanged)
+        FContext.CatalogueChanged();
 }
 
 void TEditorDialog::done(int result)

@@ -163,6 +163,7 @@ void TfrmCorps::OKClick(QObject *)
         c.RewardType = true;
     CorpsList->viewport()->update();
     CorpsList->setFocus();
+    CatalogueChanged();
 }
 
 void TfrmCorps::ADDClick(QObject *)

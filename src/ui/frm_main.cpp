@@ -10,8 +10,10 @@
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_about.h"
+#include "ui/window_placement.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -81,7 +83,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor()},
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -99,6 +101,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateMenu();
     ConnectLinkTriggers();
     NameControls(*this);
+    FContext.CatalogueChanged = [this] { CatalogueChanged(); };
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -106,9 +109,17 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
+    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath()));
+    FSavedSettings = ReadSettings(FSettingsPath);
+    ApplySettings(FSavedSettings);
+    PlaceWindow(FSavedSettings);
+
     // What stops the first load (memory running out) is shown like any handler's error; the
     // window stays, with what was read.
     RunHandler([this] { FormCreate(this); });
+    // Shown: the frame is known now.
+    KeepOnScreen(*this);
+    FStartPlace = QRect(pos(), size());
 }
 
 TfrmMain::~TfrmMain()
@@ -272,7 +283,7 @@ void TfrmMain::CreateMenu()
     mCorps = item(mEdit, "mCorps", QStringLiteral("&Плоды"), true);
     mRewards = item(mEdit, "mRewards", QStringLiteral("&Награда"), true);
     N1 = separator(mEdit, "N1");
-    mAutoSave = item(mEdit, "mAutoSave", QStringLiteral("&Автосохранение"), false, AutoCheck);
+    mAutoSave = item(mEdit, "mAutoSave", QStringLiteral("&Автосохранение"), true, AutoCheck);
 
     View1 = menu("View1", QStringLiteral("&Вид"));
     mLevel = item(View1, "mLevel", QStringLiteral("Уровень"), true, AutoCheck, FView.mLevel);
@@ -315,6 +326,14 @@ void TfrmMain::CreateMenu()
         sortItems->addAction(a);
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
     }
+    BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
+    // Every setting is written as it changes. The marks are read from the items, which have
+    // flipped before any handler runs; the crop order from the list, so these go after the
+    // Sort items' own handlers.
+    for (QMenu *m : {View1, mSort})
+        for (QAction *a : m->actions())
+            if (!a->isSeparator())
+                connect(a, &QAction::triggered, this, [this] { SaveSettings(); });
 }
 
 // In the gauge's place, inside Bevel1, and kept there as the gauge is.
@@ -779,4 +798,80 @@ void TfrmMain::RewardCountLabelDblClick(QObject *)
 void TfrmMain::RewardIconClick(QObject *)
 {
     CopyRewardLink("RewardIcon", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+}
+
+void TfrmMain::mAutoSaveClick(QObject *)
+{
+    SaveSettings();
+}
+
+// Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
+// questions and error boxes; a save that fails leaves the change in memory for the next one.
+void TfrmMain::CatalogueChanged()
+{
+    if (mAutoSave->isChecked())
+        RunHandler([this] { mSaveClick(mAutoSave); });
+}
+
+// The View marks go through their menu items and the one handler that reads them.
+void TfrmMain::ApplySettings(const TSettings &settings)
+{
+    mLevel->setChecked(settings.ShowLevel);
+    mCost->setChecked(settings.ShowCost);
+    mStyle->setChecked(settings.Style);
+    mCostColor->setChecked(settings.CostColor);
+    mViewModeChange(this);
+    mAutoSave->setChecked(settings.AutoSave);
+    SetSortOrder(settings.SortOrder);
+}
+
+// The remembered size, then the remembered position unless it is off every screen; the window
+// is kept on the screen once it is shown too.
+void TfrmMain::PlaceWindow(const TSettings &settings)
+{
+    if (settings.Size)
+        resize(*settings.Size);
+    if (settings.Position) {
+        const QRect frame = frameGeometry();
+        if (IsOnSomeScreen(QRect(*settings.Position, frame.size())))
+            move(*settings.Position);
+    }
+    KeepOnScreen(*this);
+}
+
+// The window's place counts as a setting once it differs from where the window was first shown,
+// or once the file holds one: a window that was never moved nor resized leaves the file
+// without a place, and so a first start where it was.
+TSettings TfrmMain::CurrentSettings() const
+{
+    TSettings s = FSavedSettings;
+    s.ShowLevel = mLevel->isChecked();
+    s.ShowCost = mCost->isChecked();
+    s.Style = mStyle->isChecked();
+    s.CostColor = mCostColor->isChecked();
+    s.SortOrder = SortOrder();
+    s.AutoSave = mAutoSave->isChecked();
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (normal && (s.Position || s.Size || QRect(pos(), size()) != FStartPlace)) {
+        s.Position = pos();
+        s.Size = size();
+    }
+    return s;
+}
+
+// Writes only what changed; a file that cannot be written is passed over without a word, and
+// the next change tries again.
+void TfrmMain::SaveSettings()
+{
+    const TSettings settings = CurrentSettings();
+    if (settings == FSavedSettings)
+        return;
+    if (WriteSettings(FSettingsPath, settings))
+        FSavedSettings = settings;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    SaveSettings();
+    QMainWindow::closeEvent(event);
 }

@@ -9,7 +9,9 @@
 // dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
 // asking before it replaces a file that something else has changed since;
 // Load throws away every change and reads the files again. The gauge shows the progress of
-// both. Clicks and double-clicks on nine controls fill that control's template from the link
+// both. With Edit -> Автосохранение checked, each change an editor makes is saved at once, as
+// Save saves it. The View marks, the crop order, Autosave and the window's place are kept
+// between runs in the settings file beside the program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's template from the link
 // file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
 // name and a count, and put the text on the clipboard (CopyLink).
 //
@@ -21,6 +23,7 @@
 #include "render/row_delegate.h"
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
+#include "storage/settings.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
@@ -29,6 +32,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +87,7 @@ public:
     void mCorpsClick(QObject *Sender);
     void mRewardsClick(QObject *Sender);
     void mAboutClick(QObject *Sender);
+    void mAutoSaveClick(QObject *Sender);
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -154,8 +159,13 @@ public:
     QMenu *mHelp;
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
+    // The settings file beside the program: read once as the window is made, written when a
+    // setting changes and when the window closes (ReadSettings / WriteSettings).
+    const QString &SettingsPath() const { return FSettingsPath; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateControls();
@@ -176,6 +186,11 @@ private:
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
+    void ApplySettings(const TSettings &settings);
+    void PlaceWindow(const TSettings &settings);
+    TSettings CurrentSettings() const;
+    void SaveSettings();
+    void CatalogueChanged();
 
     TCatalogue &FCatalogue;
     QString FFolder;
@@ -190,4 +205,7 @@ private:
     std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
     TQtClipboard FQtClipboard;
     TClipboardSink *FClipboard = &FQtClipboard;
+    QString FSettingsPath;
+    TSettings FSavedSettings;  // as last read from or written to the settings file
+    QRect FStartPlace;         // the window's place and size once it was first shown
 };

@@ -113,6 +113,7 @@ void TfrmRewards::OKClick(QObject *)
     r.Cost = IntegerFromText(ToCp1251(RewardCost->text()), -1);
     RewardList->viewport()->update();
     RewardList->setFocus();
+    CatalogueChanged();
 }
 
 void TfrmRewards::ADDClick(QObject *)

@@ -1,10 +1,11 @@
 #pragma once
 // What the editor dialogs reach through the main window: the program's folder, the catalogue,
-// the icon store and the View marks. The main window owns the icon store and the View marks;
-// the program owns the catalogue.
+// the icon store, the View marks, and whom to tell that they changed the catalogue. The main
+// window owns the icon store and the View marks; the program owns the catalogue.
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class TCatalogue;
 class TIconStore;
@@ -16,4 +17,7 @@ struct TProgramContext {
     TIconStore &Icons;           // the main window's FIconCache
     const TViewSettings &View;   // the main window's View menu marks
     QColor WindowColour;         // the main window's colour, for ClearImage
+    // Called after each change an editor makes to the catalogue (a record set, added or
+    // deleted), when set. It shows its own errors and never throws.
+    std::function<void()> CatalogueChanged;
 };

@@ -10,7 +10,9 @@
 # clipboard Wine shares with them, removes the two catalogue files and saves them again with
 # File > Save, closes the window as a window manager would, and checks that it exited with
 # status 0, that the saved corps.cfg and rewards.cfg are those of CATALOGUE byte for byte
-# (Windows-1251, CRLF line ends) and that every other file is as unpacked.
+# (Windows-1251, CRLF line ends) and that every other file is as unpacked. Then the settings
+# file sowtally.ini beside the .exe: started again with a place written there, the window opens
+# at that place; moved and closed, the new place is written there, and nowhere else.
 # The window is driven with xdotool at positions of its layout; CLOSE_WINDOW_SOURCE
 # (close_window.cpp) is built here for the build machine.
 # Exit 77 (skipped) when Xvfb, xdotool, xclip, xprop or Wine is missing.
@@ -176,3 +178,28 @@ LC_ALL=C grep -q $'\xc7\xf0\xe5\xeb\xe0\xff \xf0\xe5\xef\xe0' "$folder/corps.cfg
 fingerprint >"$work/after"
 diff -u "$work/before" "$work/after" >"$work/diff" || { cat "$work/diff"; fail "the program's folder changed"; }
 echo "saved both files as the sample, Windows-1251 with CRLF; exited with status 0; nothing else changed"
+
+# The settings file is found by the .exe's name, beside it, whatever folder the program is
+# started from: its place is read at the start, and the place the window is moved to is written
+# at the close. Wine may put its frame around the window, so places are compared loosely.
+printf '[View]\r\nLevel=1\r\n[Window]\r\nLeft=60\r\nTop=50\r\n' >"$folder/sowtally.ini"
+(cd "$work" && exec "$wine" "$folder/sowtally.exe" 2>"$work/stderr") &
+app_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name 'Калькулятор' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "the window did not appear when started again"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X" -ge 40 ] && [ "$X" -le 110 ] && [ "$Y" -ge 30 ] && [ "$Y" -le 110 ] ||
+    fail "the window opened at $X,$Y, not at the place 60,50 of sowtally.ini"
+echo "opened at $X,$Y as sowtally.ini says"
+xdotool windowmove "$window" 300 200
+sleep 1
+"$work/close_window" "$app_pid" 30 >/dev/null || fail "the window could not be closed the second time"
+expect_clean_exit
+left=$(sed -n 's/^Left=\(-\{0,1\}[0-9]*\)\r$/\1/p' "$folder/sowtally.ini")
+top=$(sed -n 's/^Top=\(-\{0,1\}[0-9]*\)\r$/\1/p' "$folder/sowtally.ini")
+[ -n "$left" ] && [ -n "$top" ] && [ "$left" -ge 250 ] && [ "$left" -le 350 ] && [ "$top" -ge 150 ] && [ "$top" -le 250 ] ||
+    fail "sowtally.ini holds the place \"$left,$top\" after a move to 300,200: $(cat -v "$folder/sowtally.ini")"
+grep -q $'^Level=1\r$' "$folder/sowtally.ini" || fail "sowtally.ini lost its View mark"
+[ ! -e "$work/sowtally.ini" ] || fail "a settings file was written in the folder the program was started from"
+echo "sowtally.ini beside sowtally.exe: read at the start, the new place $left,$top written at the close"

@@ -510,8 +510,8 @@ TEST_F(MainWindow, AnIconThatCannotBeDecodedInAListRowIsReportedOnceAfterThePain
 TEST_F(MainWindow, ExitClosesTheWindowAndADisabledItemCannotBeChosen)
 {
     TfrmMain &w = Open();
-    Choose(w.mAutoSave);
-    EXPECT_FALSE(w.mAutoSave->isChecked());
+    Choose(w.mNameColor);
+    EXPECT_FALSE(w.mNameColor->isChecked());
     Choose(w.mExit);
     EXPECT_FALSE(w.isVisible());
 }

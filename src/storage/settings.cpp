@@ -1,0 +1,120 @@
+#include "storage/settings.h"
+
+#include "model/byte_text.h"
+#include "storage/profile_file.h"
+#include "storage/whole_file.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view View = "View";
+constexpr std::string_view Sort = "Sort";
+constexpr std::string_view Edit = "Edit";
+constexpr std::string_view Window = "Window";
+
+constexpr std::array<std::pair<TSortOrder, std::string_view>, 4> SortOrderNames{{
+    {TSortOrder::File, "File"},
+    {TSortOrder::Level, "Level"},
+    {TSortOrder::Name, "Name"},
+    {TSortOrder::Cost, "Cost"},
+}};
+
+// Only "0" and "1" (as the integer text rule reads them) are flags; anything else is damage.
+bool ReadFlag(const TProfileFile &file, std::string_view section, std::string_view key, bool fallback)
+{
+    const std::int32_t value = file.ReadInteger(section, key, -1);
+    return value == 0 || value == 1 ? value == 1 : fallback;
+}
+
+std::optional<std::int32_t> ReadCoordinate(const TProfileFile &file, std::string_view key, std::int32_t least)
+{
+    // Two readings with different fallbacks tell a missing or damaged value from any number.
+    const std::int32_t a = file.ReadInteger(Window, key, least - 1);
+    const std::int32_t b = file.ReadInteger(Window, key, least - 2);
+    if (a != b || a < least || a > MaxSettingsCoordinate)
+        return std::nullopt;
+    return a;
+}
+
+TSortOrder ReadSortOrder(const TProfileFile &file)
+{
+    const std::string text = file.ReadText(Sort, "Order", "");
+    for (const auto &[order, name] : SortOrderNames)
+        if (SameText(TrimBlanks(text), name))
+            return order;
+    return TSortOrder::File;
+}
+
+std::string_view NameOf(TSortOrder order)
+{
+    for (const auto &[o, name] : SortOrderNames)
+        if (o == order)
+            return name;
+    return SortOrderNames[0].second;
+}
+
+} // namespace
+
+QString SettingsFileName(const QString &executableFilePath, TExecutableNaming naming)
+{
+    // The link file's name with ".ini" for its ".cfg", so that the two always go together.
+    return LinkFileName(executableFilePath, naming).chopped(4) + QStringLiteral(".ini");
+}
+
+TSettings ReadSettings(const QString &path)
+{
+    TSettings settings;
+    std::string content;
+    if (ReadWholeFile(path, content, MaxSettingsFileSize) != TFileRead::Read)
+        return settings;
+    const TProfileFile file(path, std::move(content));
+    settings.ShowLevel = ReadFlag(file, View, "Level", settings.ShowLevel);
+    settings.ShowCost = ReadFlag(file, View, "Cost", settings.ShowCost);
+    settings.Style = ReadFlag(file, View, "Style", settings.Style);
+    settings.CostColor = ReadFlag(file, View, "CostColor", settings.CostColor);
+    settings.SortOrder = ReadSortOrder(file);
+    settings.AutoSave = ReadFlag(file, Edit, "AutoSave", settings.AutoSave);
+
+    const auto left = ReadCoordinate(file, "Left", -MaxSettingsCoordinate);
+    const auto top = ReadCoordinate(file, "Top", -MaxSettingsCoordinate);
+    if (left && top)
+        settings.Position = QPoint(*left, *top);
+    const auto width = ReadCoordinate(file, "Width", 1);
+    const auto height = ReadCoordinate(file, "Height", 1);
+    if (width && height)
+        settings.Size = QSize(*width, *height);
+    return settings;
+}
+
+bool WriteSettings(const QString &path, const TSettings &settings) noexcept
+{
+    try {
+        std::string content;
+        if (ReadWholeFile(path, content, MaxSettingsFileSize) == TFileRead::NotRead)
+            return false;
+        TProfileFile file(path, std::move(content));
+        file.WriteFlag(View, "Level", settings.ShowLevel);
+        file.WriteFlag(View, "Cost", settings.ShowCost);
+        file.WriteFlag(View, "Style", settings.Style);
+        file.WriteFlag(View, "CostColor", settings.CostColor);
+        file.WriteText(Sort, "Order", NameOf(settings.SortOrder));
+        file.WriteFlag(Edit, "AutoSave", settings.AutoSave);
+        if (settings.Position) {
+            file.WriteInteger(Window, "Left", settings.Position->x());
+            file.WriteInteger(Window, "Top", settings.Position->y());
+        }
+        if (settings.Size) {
+            file.WriteInteger(Window, "Width", settings.Size->width());
+            file.WriteInteger(Window, "Height", settings.Size->height());
+        }
+        file.Flush();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,62 @@
+#include "ui/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+qint64 AreaOf(const QRect &r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
+}
+
+// The available area of the screen that holds most of `frame`; the primary screen's when no
+// screen holds any of it. Empty when there is no screen at all.
+QRect AvailableAreaFor(const QRect &frame)
+{
+    QRect best;
+    qint64 bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const qint64 shared = AreaOf(area.intersected(frame));
+        if (shared > bestArea) {
+            best = area;
+            bestArea = shared;
+        }
+    }
+    if (bestArea == 0)
+        if (const QScreen *primary = QGuiApplication::primaryScreen())
+            best = primary->availableGeometry();
+    return best;
+}
+
+} // namespace
+
+QRect FitInto(QRect frame, const QRect &area)
+{
+    // Right and bottom first, so that a frame larger than the area ends at its left and top.
+    frame.moveLeft(std::max(std::min(frame.left(), area.right() - frame.width() + 1), area.left()));
+    frame.moveTop(std::max(std::min(frame.top(), area.bottom() - frame.height() + 1), area.top()));
+    return frame;
+}
+
+bool IsOnSomeScreen(const QRect &frame)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&frame](const QScreen *s) { return s->availableGeometry().intersects(frame); });
+}
+
+void KeepOnScreen(QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect area = AvailableAreaFor(frame);
+    if (area.isEmpty())
+        return;
+    const QRect fitted = FitInto(frame, area);
+    if (fitted.topLeft() != frame.topLeft())
+        window.move(fitted.topLeft());
+}

@@ -1,0 +1,165 @@
+// The settings file and Autosave under what POSIX systems can do to a program's folder: a FIFO
+// where the settings file should be, a folder that may not be written, a catalogue file that
+// may not be written while Autosave is on. Each case says what the user sees.
+
+#include "support/file_helpers.h"
+#include "support/user_input.h"
+#include "support/window_fixture.h"
+
+#include "storage/catalogue_files.h"
+#include "storage/settings.h"
+
+#include <QProcess>
+#include <QPushButton>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string CorpsFile = "[Rose]\r\nLevel=5\r\nCost=300\r\nReward1=Iron\r\nReward2=Silk\r\nRewardType=0\r\n";
+const std::string RewardsFile = "[Iron]\r\nIcon=iron\r\nCost=1000\r\n[Silk]\r\nIcon=silk\r\nCost=500\r\n";
+
+constexpr char FolderVariable[] = "SOWTALLY_SETTINGS_FOLDER";
+constexpr uid_t Nobody = 65534;
+
+QString SettingsName()
+{
+    return SettingsFileName(QCoreApplication::applicationFilePath());
+}
+
+void Chmod(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+class SettingsFaults : public TUiFixture {};
+
+} // namespace
+
+// A FIFO of the settings file's name: the window starts at once with the defaults and no box,
+// a changed mark and the close leave the FIFO as it is, and it is never opened for reading (a
+// writer at its other end, tried every 20 ms, would end such a wait, and says so).
+TEST_F(SettingsFaults, AFifoIsNeitherReadNorWritten)
+{
+    const QByteArray fifo = QFile::encodeName(PathOf(SettingsName()));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0644), 0);
+    std::atomic<bool> done{false}, readerSeen{false};
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerSeen = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+
+    TfrmMain &w = Open();
+    EXPECT_TRUE(w.mLevel->isChecked());
+    EXPECT_FALSE(w.mAutoSave->isChecked());
+    Choose(w.mCost);
+    w.move(w.pos() + QPoint(-7, 9));
+    Choose(w.mExit);
+    done = true;
+    writer.join();
+
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(readerSeen) << "the FIFO was opened for reading";
+    EXPECT_TRUE(Errors.empty());
+}
+
+// Runs only in the child that ReadOnlyFolderAndFile starts, without root's rights, so that
+// the modes hold.
+TEST_F(SettingsFaults, DISABLED_ReadOnlyChild)
+{
+    const QString folder = qEnvironmentVariable(FolderVariable);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(setgid(Nobody), 0);
+        ASSERT_EQ(setuid(Nobody), 0);
+        prctl(PR_SET_DUMPABLE, 1); // so that a sanitizer's leak check can still look at it
+    }
+    const QString corps = QDir(folder).filePath(QStringLiteral("corps.cfg"));
+    Chmod(corps, 0444);
+    Chmod(folder, 0555);
+
+    Window = std::make_unique<TfrmMain>(Catalogue, folder);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    TfrmMain &w = *Window;
+    CorpsEditor = std::make_unique<TfrmCorps>(w.Context(), &w);
+    RewardsEditor = std::make_unique<TfrmRewards>(w.Context(), &w);
+    w.SetEditors(CorpsEditor.get(), RewardsEditor.get());
+    ExpectModal(CorpsEditor.get());
+    ExpectModal(RewardsEditor.get());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // A folder that may not be written: Autosave is checked, and no settings file, no box.
+    Choose(w.mAutoSave);
+    EXPECT_TRUE(w.mAutoSave->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(SettingsName())));
+    EXPECT_TRUE(Errors.empty());
+
+    // A catalogue file that may not be written: the change is made, the save's error box names
+    // the file, the file is as it was, and the change is saved by the next one once it may be.
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        ClickRow(CorpsEditor->CorpsList, 0);
+        CorpsEditor->CorpsCost->selectAll();
+        QTest::keyClicks(CorpsEditor->CorpsCost, QStringLiteral("450"));
+        QTest::mouseClick(CorpsEditor->OK, Qt::LeftButton);
+        EXPECT_EQ(Errors, std::vector<QString>{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(corps)});
+        EXPECT_EQ(Catalogue.CorpsData.at(0).Cost, 450);
+        EXPECT_EQ(ReadBytes(corps), CorpsFile);
+        EXPECT_FALSE(w.Gauge->isVisible());
+
+        Errors.clear();
+        Chmod(corps, 0644);
+        AnswerPrompt(QStringLiteral("Oat"));
+        QTest::mouseClick(CorpsEditor->ADD, Qt::LeftButton);
+        EXPECT_TRUE(Errors.empty());
+    });
+    TCatalogue saved;
+    TNoProgress quiet;
+    LoadCatalogue(saved, folder, quiet);
+    ASSERT_EQ(saved.CorpsData.size(), 2u);
+    EXPECT_EQ(saved.CorpsData[0].Cost, 450);
+    EXPECT_EQ(saved.CorpsData[1].Name, "Oat");
+    Chmod(folder, 0755);
+}
+
+TEST(SettingsFaultsAsAUser, ReadOnlyFolderAndFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteBytes(dir.filePath("corps.cfg"), CorpsFile);
+    WriteBytes(dir.filePath("rewards.cfg"), RewardsFile);
+    Chmod(dir.path(), 0755);
+    if (geteuid() == 0)
+        for (const QString &path : {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")})
+            ASSERT_EQ(chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(FolderVariable), dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=SettingsFaults.DISABLED_ReadOnlyChild")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    Chmod(dir.path(), 0755); // should the child have stopped before it gave the rights back
+}

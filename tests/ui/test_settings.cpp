@@ -1,0 +1,336 @@
+// The settings file beside the program through the real window: what a start reads, what the
+// menu writes, where the window stands; and Edit -> Автосохранение with the real editors.
+
+#include "support/file_helpers.h"
+#include "support/user_input.h"
+#include "support/window_fixture.h"
+
+#include "storage/catalogue_files.h"
+#include "storage/profile_file.h"
+#include "storage/settings.h"
+#include "ui/window_placement.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+const std::string CorpsFile = "[Rose]\r\nLevel=5\r\nCost=300\r\nReward1=Iron\r\nReward2=Silk\r\nRewardType=0\r\n"
+                              "[Oat]\r\nLevel=2\r\nCost=200\r\nReward1=Silk\r\nRewardType=0\r\n";
+const std::string RewardsFile = "[Iron]\r\nIcon=iron\r\nCost=1000\r\n[Silk]\r\nIcon=silk\r\nCost=500\r\n";
+
+constexpr QPoint DesignPosition(421, 180);
+
+// A key with its character, as a keyboard with a Russian layout delivers it: QTest::keyClick
+// gives non-Latin keys no text, and menus find their access keys by the text.
+void KeyWithText(QWidget *w, QChar letter, Qt::KeyboardModifiers modifiers = {})
+{
+    const auto key = Qt::Key(letter.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, w->window()->windowHandle(), key, QString(letter), modifiers);
+    QTest::sendKeyEvent(QTest::Release, w->window()->windowHandle(), key, QString(letter), modifiers);
+}
+
+class Settings : public TUiFixture {
+protected:
+    QString SettingsFile() const
+    {
+        return PathOf(SettingsFileName(QCoreApplication::applicationFilePath()));
+    }
+    void WriteSettingsFile(const std::string &bytes)
+    {
+        WriteFile(SettingsFileName(QCoreApplication::applicationFilePath()), bytes);
+    }
+
+    // The window closed as a user closes it, then opened again on the same folder.
+    TfrmMain &Restart()
+    {
+        Choose(Window->mExit);
+        EXPECT_FALSE(Window->isVisible());
+        Window.reset();
+        return Open();
+    }
+
+    static QRect Area(const QWidget &w) { return w.screen()->availableGeometry(); }
+
+    // Where the design position puts a window of this frame: the same place when it fits.
+    static QRect DesignFrame(const TfrmMain &w)
+    {
+        QRect frame = w.frameGeometry();
+        frame.moveTopLeft(DesignPosition);
+        return FitInto(frame, Area(w));
+    }
+};
+
+} // namespace
+
+// A first start reads no file and writes none: the marks, the order, Autosave and the place are
+// those of the design, and a window closed untouched leaves the folder as it was.
+TEST_F(Settings, AFirstStartIsTheDesignAndLeavesNoFile)
+{
+    TfrmMain &w = Open();
+    EXPECT_TRUE(w.mLevel->isChecked());
+    EXPECT_TRUE(w.mCost->isChecked());
+    EXPECT_FALSE(w.mStyle->isChecked());
+    EXPECT_FALSE(w.mCostColor->isChecked());
+    EXPECT_TRUE(w.mAutoSave->isEnabled());
+    EXPECT_FALSE(w.mAutoSave->isChecked());
+    EXPECT_EQ(w.frameGeometry(), DesignFrame(w));
+    Choose(w.mExit);
+    EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// What the user sets by mouse and by access keys is written at once and is there at the next
+// start, with the window where it was closed.
+TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
+{
+    TfrmMain &w = Open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    KeyWithText(&w, QChar(u'и'), Qt::AltModifier); // Изменить
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w.mEdit; }));
+    KeyWithText(w.mEdit, QChar(u'а')); // Автосохранение
+    EXPECT_TRUE(w.mAutoSave->isChecked());
+    EXPECT_EQ(ReadSettings(SettingsFile()).AutoSave, true) << "not written at once";
+
+    Choose(w.mLevel);
+    EXPECT_EQ(ReadSettings(SettingsFile()).ShowLevel, false) << "not written at once";
+
+    const QRect area = Area(w);
+    const QPoint moved = area.topLeft() + QPoint(13, 17);
+    w.move(moved);
+    w.resize(w.width() - 20, w.height() + 10);
+    const QSize size = w.size();
+    // Where that place is kept on a screen too small for the window (Qt's minimal platform).
+    const QPoint expected = FitInto(QRect(moved, w.frameGeometry().size()), area).topLeft();
+
+    TfrmMain &again = Restart();
+    EXPECT_FALSE(again.mLevel->isChecked());
+    EXPECT_FALSE(again.ViewSettings().mLevel);
+    EXPECT_TRUE(again.mCost->isChecked());
+    EXPECT_TRUE(again.mAutoSave->isChecked());
+    EXPECT_EQ(again.pos(), expected);
+    EXPECT_EQ(again.size(), size);
+    EXPECT_TRUE(Errors.empty());
+
+    // And back: the marks as at first, which a third start shows too.
+    Choose(again.mLevel);
+    Choose(again.mAutoSave);
+    TfrmMain &third = Restart();
+    EXPECT_TRUE(third.mLevel->isChecked());
+    EXPECT_FALSE(third.mAutoSave->isChecked());
+}
+
+// The marks that are not in the menu yet come back through the items and the row drawing too.
+TEST_F(Settings, EveryMarkOfTheFileReachesTheItemsAndTheRows)
+{
+    WriteSettingsFile("[View]\r\nLevel=0\r\nCost=0\r\nStyle=1\r\nCostColor=1\r\n");
+    TfrmMain &w = Open();
+    EXPECT_FALSE(w.mLevel->isChecked());
+    EXPECT_FALSE(w.mCost->isChecked());
+    EXPECT_TRUE(w.mStyle->isChecked());
+    EXPECT_TRUE(w.mCostColor->isChecked());
+    const TViewSettings &view = w.ViewSettings();
+    EXPECT_FALSE(view.mLevel);
+    EXPECT_FALSE(view.mCost);
+    EXPECT_TRUE(view.mStyle);
+    EXPECT_TRUE(view.mCostColor);
+}
+
+// A damaged file, or one that is not a settings file at all, starts as a first start would,
+// without a box; the catalogue is read as always.
+TEST_F(Settings, ADamagedFileGivesTheDefaultsAndNoBox)
+{
+    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
+    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteSettingsFile(std::string("\xff\xfe[View]\0Level=\x01\r\n[Window]\r\nLeft=-99999999999\r\nTop=x\r\n"
+                                  "Width=0\r\nHeight=1e9\r\n[Edit]\r\nAutoSave=on\r\n"sv));
+    TfrmMain &w = Open();
+    EXPECT_TRUE(w.mLevel->isChecked());
+    EXPECT_TRUE(w.mCost->isChecked());
+    EXPECT_FALSE(w.mAutoSave->isChecked());
+    EXPECT_EQ(w.frameGeometry(), DesignFrame(w));
+    EXPECT_EQ(w.CorpsList->count(), 2);
+    EXPECT_TRUE(Errors.empty());
+}
+
+// The window is kept inside the screen's available area at every start: a place off every
+// screen is not used, one partly off is moved in; a window larger than the screen keeps its
+// size with its top-left corner, where the caption starts, in the area's.
+TEST_F(Settings, TheWindowIsKeptOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QPoint position;
+        QSize size;
+        bool designPlace; // expected at the design position, fitted
+    } cases[] = {
+        {"far right of every screen", area.topRight() + QPoint(5000, 0), QSize(440, 285), true},
+        {"far above every screen", area.topLeft() - QPoint(0, 9000), QSize(440, 285), true},
+        {"half off the right edge", area.topRight() - QPoint(200, -30), QSize(440, 285), false},
+        {"half off the top-left corner", area.topLeft() - QPoint(100, 50), QSize(440, 285), false},
+        {"larger than the screen", area.topLeft() + QPoint(10, 10), area.size() + QSize(300, 300), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettingsFile("[Window]\r\nLeft=" + std::to_string(c.position.x()) + "\r\nTop=" +
+                          std::to_string(c.position.y()) + "\r\nWidth=" + std::to_string(c.size.width()) +
+                          "\r\nHeight=" + std::to_string(c.size.height()) + "\r\n");
+        TfrmMain &w = Open();
+        const QRect frame = w.frameGeometry();
+        EXPECT_EQ(w.size(), c.size);
+        // Inside the area along each axis where it fits, at its left or top edge where not.
+        if (frame.width() <= area.width())
+            EXPECT_TRUE(frame.left() >= area.left() && frame.right() <= area.right()) << frame.left();
+        else
+            EXPECT_EQ(frame.left(), area.left());
+        if (frame.height() <= area.height())
+            EXPECT_TRUE(frame.top() >= area.top() && frame.bottom() <= area.bottom()) << frame.top();
+        else
+            EXPECT_EQ(frame.top(), area.top());
+        if (c.designPlace) {
+            EXPECT_EQ(frame, DesignFrame(w));
+        } else {
+            // Moved no further than it takes to bring the frame in.
+            QRect wanted(c.position, frame.size());
+            EXPECT_EQ(frame, FitInto(wanted, area));
+        }
+        Window.reset();
+    }
+}
+
+// ---- Автосохранение ---------------------------------------------------------------------------
+
+class AutoSave : public TUiFixture {
+protected:
+    void SetUp() override
+    {
+        TUiFixture::SetUp();
+        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
+        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    }
+
+    // The records' names and prices as a file holds them: a price of 0 or less (a record just
+    // added holds 0) is written as no key and reads back as -1.
+    template <class TRecord>
+    static std::vector<std::pair<std::string, std::int32_t>> NamesAndPrices(const std::vector<TRecord> &records)
+    {
+        std::vector<std::pair<std::string, std::int32_t>> result;
+        for (const TRecord &r : records)
+            result.emplace_back(r.Name, r.Cost > 0 ? r.Cost : -1);
+        return result;
+    }
+    void ExpectSaved()
+    {
+        const TCatalogue disk = OnDisk();
+        EXPECT_EQ(NamesAndPrices(disk.CorpsData), NamesAndPrices(Catalogue.CorpsData));
+        EXPECT_EQ(NamesAndPrices(disk.RewardData), NamesAndPrices(Catalogue.RewardData));
+    }
+
+    TCatalogue OnDisk() const
+    {
+        TCatalogue read;
+        TNoProgress quiet;
+        LoadCatalogue(read, Folder(), quiet);
+        return read;
+    }
+
+    void Click(QPushButton *button) { User::Click(button, Qt::LeftButton, button->rect().center()); }
+
+    // Sets a new price for the crop of `row` in the crop editor, as the user types it and clicks "set".
+    void SetCropPrice(int row, const QString &price)
+    {
+        TfrmCorps &e = *CorpsEditor;
+        ClickRow(e.CorpsList, row);
+        e.CorpsCost->selectAll();
+        QTest::keyClicks(e.CorpsCost, price);
+        Click(e.OK);
+    }
+};
+
+// Checked, each set, add and del of either editor is on disk as soon as it is made; the files
+// are those File -> Save would write.
+TEST_F(AutoSave, EveryChangeOfAnEditorIsSavedAtOnce)
+{
+    TfrmMain &w = OpenWithEditors();
+    Choose(w.mAutoSave);
+    ASSERT_TRUE(w.mAutoSave->isChecked());
+
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        SetCropPrice(1, QStringLiteral("275"));
+        EXPECT_EQ(OnDisk().CorpsData.at(1).Cost, 275) << "set";
+
+        AnswerPrompt(QStringLiteral("Wheat"));
+        Click(CorpsEditor->ADD);
+        ASSERT_EQ(OnDisk().CorpsData.size(), 3u) << "add";
+        EXPECT_EQ(OnDisk().CorpsData.back().Name, "Wheat");
+
+        ClickRow(CorpsEditor->CorpsList, 0);
+        Click(CorpsEditor->DEL);
+        ASSERT_EQ(OnDisk().CorpsData.size(), 2u) << "del";
+        EXPECT_EQ(OnDisk().CorpsData.front().Name, "Oat");
+    });
+    InEditor(w.mRewards, RewardsEditor.get(), [&] {
+        ClickRow(RewardsEditor->RewardList, 0);
+        Click(RewardsEditor->DEL);
+        EXPECT_EQ(OnDisk().RewardData.size(), 1u) << "del";
+        ClickRow(RewardsEditor->RewardList, 0);
+        RewardsEditor->RewardCost->selectAll();
+        QTest::keyClicks(RewardsEditor->RewardCost, QStringLiteral("640"));
+        Click(RewardsEditor->OK);
+        EXPECT_EQ(OnDisk().RewardData.at(0).Cost, 640) << "set";
+    });
+    ExpectSaved();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_FALSE(w.Gauge->isVisible());
+}
+
+// Unchecked, as at every first start, the editors write nothing; File -> Save does.
+TEST_F(AutoSave, UncheckedNothingIsWrittenUntilSave)
+{
+    TfrmMain &w = OpenWithEditors();
+    ASSERT_FALSE(w.mAutoSave->isChecked());
+    const QByteArray corps = ReadFile(QStringLiteral("corps.cfg"));
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        SetCropPrice(0, QStringLiteral("999"));
+        AnswerPrompt(QStringLiteral("Wheat"));
+        Click(CorpsEditor->ADD);
+    });
+    EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")), corps);
+    Choose(w.mSave);
+    ExpectSaved();
+    EXPECT_EQ(OnDisk().CorpsData.at(0).Cost, 999);
+}
+
+// A file that something else changed is asked about as Save asks. No leaves it alone and the
+// next change asks again; Yes replaces it.
+TEST_F(AutoSave, AFileChangedOnDiskIsAskedAboutAtEveryChange)
+{
+    TfrmMain &w = OpenWithEditors();
+    Choose(w.mAutoSave);
+    const std::string theirs = CorpsFile + "[Rye]\r\nCost=5\r\n";
+    WriteFile(QStringLiteral("corps.cfg"), theirs);
+    // A later modification time, whatever the file system's resolution.
+    QFile f(PathOf(QStringLiteral("corps.cfg")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        AnswerQuestion(QMessageBox::No);
+        SetCropPrice(0, QStringLiteral("310"));
+        EXPECT_EQ(Questions.size(), 1u);
+        EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("corps.cfg"))), theirs);
+
+        AnswerQuestion(QMessageBox::Yes);
+        SetCropPrice(0, QStringLiteral("320"));
+        EXPECT_EQ(Questions.size(), 2u);
+        ExpectSaved();
+    });
+    EXPECT_TRUE(Errors.empty());
+}

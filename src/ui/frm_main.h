@@ -32,7 +32,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

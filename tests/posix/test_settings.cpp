@@ -144,9 +144,10 @@ TEST(SettingsFaultsAsAUser, ReadOnlyFolderAndFile)
     WriteBytes(dir.filePath("corps.cfg"), CorpsFile);
     WriteBytes(dir.filePath("rewards.cfg"), RewardsFile);
     Chmod(dir.path(), 0755);
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         for (const QString &path : {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")})
             ASSERT_EQ(chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
+    }
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

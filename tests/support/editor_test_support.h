@@ -334,7 +334,7 @@ protected:
     TCatalogue Catalogue;
     TIconStore Icons{Folder.Path()};
     TViewSettings View;
-    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray)};
+    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray), {}};
     TModalGuard Guard;
     QWidget Main;
     std::unique_ptr<TForm> Form;

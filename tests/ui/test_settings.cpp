@@ -125,6 +125,32 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
     EXPECT_FALSE(third.mAutoSave->isChecked());
 }
 
+// The crop order chosen in the Sort menu is written at once, and the next start lists the crops
+// in it; a file naming no known order gives the file's own.
+TEST_F(Settings, TheSortOrderComesBackAfterARestart)
+{
+    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
+    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    TfrmMain &w = Open();
+    EXPECT_TRUE(w.mSortFile->isChecked());
+    Choose(w.mSortLevel);
+    EXPECT_EQ(ReadSettings(SettingsFile()).SortOrder, TSortOrder::Level) << "not written at once";
+
+    TfrmMain &again = Restart();
+    EXPECT_TRUE(again.mSortLevel->isChecked());
+    EXPECT_EQ(again.SortOrder(), TSortOrder::Level);
+    ASSERT_EQ(again.CorpsList->count(), 2);
+    EXPECT_EQ(again.CorpsList->item(0)->text(), QStringLiteral("Oat"));
+    EXPECT_EQ(again.CorpsList->item(1)->text(), QStringLiteral("Rose"));
+
+    Window.reset();
+    WriteSettingsFile("[Sort]\r\nOrder=Height\r\n");
+    TfrmMain &third = Open();
+    EXPECT_TRUE(third.mSortFile->isChecked());
+    EXPECT_EQ(third.CorpsList->item(0)->text(), QStringLiteral("Rose"));
+    EXPECT_TRUE(Errors.empty());
+}
+
 // The marks that are not in the menu yet come back through the items and the row drawing too.
 TEST_F(Settings, EveryMarkOfTheFileReachesTheItemsAndTheRows)
 {

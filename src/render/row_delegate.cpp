@@ -189,6 +189,10 @@ bool TRowDelegate::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The combo box is no editor of this delegate: the editors' handling of Tab, Enter and
+    // Escape would take those keys from it (Tab would move the focus nowhere).
+    if (qobject_cast<QComboBox *>(watched))
+        return false;
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 

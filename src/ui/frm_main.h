@@ -38,6 +38,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCatalogue;
+class TLinkMenus;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
     Q_OBJECT
@@ -153,6 +154,11 @@ private:
     void ShowEditor(QDialog *editor);
     bool ReplaceChangedFile(const QString &path);
     void ConnectLinkTriggers();
+    // The keyboard's menus of link copies and the accessible copy actions.
+    void ConnectLinkKeys();
+    bool ShowsCrop() const;
+    bool NamesReward(const TRadioButton *reward) const;
+    QString ShownRewardName(const TRadioButton *reward) const;
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
@@ -168,4 +174,5 @@ private:
     std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
     TQtClipboard FQtClipboard;
     TClipboardSink *FClipboard = &FQtClipboard;
+    TLinkMenus *FLinkMenus = nullptr;
 };

@@ -80,12 +80,18 @@ void TLinkMenus::ShowMenu(QWidget *control, QPoint globalPos)
     }
     menu->setObjectName(QStringLiteral("LinkMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *first = nullptr;
     for (const TLinkCopy &copy : found->second) {
         QAction *item = menu->addAction(copy.Caption);
         item->setEnabled(copy.Available());
         connect(item, &QAction::triggered, control, copy.Make);
+        if (!first && item->isEnabled())
+            first = item;
     }
     menu->popup(globalPos);
+    // The first copy is highlighted: the key and Enter make it.
+    if (first)
+        menu->setActiveAction(first);
 }
 
 namespace {

@@ -5,8 +5,8 @@
 //
 // TLinkMenus: a control that takes the focus gets a menu of copies, opened by the keyboard (the
 // context-menu key, or Shift+F10) while the control has the focus: its own copy, if it makes
-// one, and the copies of the controls beside it. An edit's menu keeps its standard items above
-// them. The menu is only the keyboard's: what the mouse's right button does stays as it was.
+// one, and the copies of the controls beside it, the first usable one highlighted. An edit's
+// menu keeps its standard items above them. The menu is only the keyboard's: what the mouse's right button does stays as it was.
 //
 // SetAccessibleCopy: an image or a label that copies when clicked offers an assistive
 // technology the standard press action, which makes the same copy; a radio button that copies

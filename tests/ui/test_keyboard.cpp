@@ -394,6 +394,15 @@ TEST_F(KeyboardOnly, MenusOfferTheCopiesBesideTheControlAndDisableWhatWouldCopyN
     EXPECT_EQ(menuOf(w.Calculate), marked(cases[7].Items, QStringLiteral("+")));
     EXPECT_TRUE(Clipboard.Copies.empty());
 
+    // The first usable copy is highlighted, so that the key and Enter make it.
+    w.Reward2Cost->setFocus();
+    Key(Qt::Key_Menu);
+    ASSERT_NE(OpenMenu(), nullptr);
+    ASSERT_NE(OpenMenu()->activeAction(), nullptr);
+    EXPECT_EQ(OpenMenu()->activeAction()->text(), Of("награда"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Clipboard.Copies, std::vector<QString>{QStringLiteral("Reward2|none|Amber|25")});
+
     // An edit's menu keeps its own items above the copies.
     w.CorpsCount->setFocus();
     Key(Qt::Key_F10, Qt::ShiftModifier);

@@ -10,7 +10,9 @@
 // Load throws away every change and reads the files again. The gauge shows the progress of
 // both. Clicks and double-clicks on nine controls fill that control's template from the link
 // file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
-// name and a count, and put the text on the clipboard (CopyLink).
+// name and a count, and put the text on the clipboard (CopyLink). The keyboard reaches the same
+// copies through a menu on the focused control (the context-menu key or Shift+F10), and an
+// assistive technology through the controls' accessible actions (ConnectLinkKeys).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.

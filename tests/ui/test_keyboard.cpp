@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -98,15 +99,37 @@ private:
     }
 };
 
-// A key pressed and released in the active window; Qt sends it on to the window's focus
+// The main window, set by the fixture.
+QPointer<QWidget> MainWindow;
+
+// The window in front: the modal editor while one is shown, otherwise the main window. Windows
+// gives it back its activation when a menu or a dialog closes; Qt's minimal platform, on which
+// the Windows build's tests run, leaves that to the caller, as it is done here.
+QWidget *FrontWindow()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = MainWindow;
+    if (front && !QApplication::activePopupWidget() && !front->isActiveWindow()) {
+        front->activateWindow();
+        if (!QTest::qWaitForWindowActive(front, 200))
+            QApplication::setActiveWindow(front); // the minimal platform activates no window
+        EXPECT_TRUE(front->isActiveWindow());
+    }
+    return front;
+}
+
+// A key pressed and released in the window in front; Qt sends it on to the window's focus
 // widget, or to an open menu. `text` is what the key types (a Cyrillic letter for an access key).
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
 {
-    QWidget *active = QApplication::activeWindow();
-    ASSERT_NE(active, nullptr) << "no active window";
-    QWindow *window = active->windowHandle();
+    QWidget *front = FrontWindow();
+    ASSERT_NE(front, nullptr);
+    // A key that closes a menu may take the menu's window before the key is released.
+    const QPointer<QWindow> window = front->windowHandle();
     QTest::sendKeyEvent(QTest::Press, window, key, text, modifiers);
-    QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
+    if (window)
+        QTest::sendKeyEvent(QTest::Release, window, key, text, modifiers);
 }
 
 // A letter or digit key, typing its character.
@@ -126,7 +149,8 @@ void AltKey(QChar letter)
 
 QWidget *Focus()
 {
-    return QApplication::focusWidget();
+    QWidget *front = FrontWindow();
+    return front ? front->focusWidget() : nullptr;
 }
 
 QMenu *OpenMenu()
@@ -146,6 +170,7 @@ protected:
         WriteIcon(QStringLiteral("corps"), QStringLiteral("thorn"), Qt::green);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::blue);
         OpenWithEditors();
+        MainWindow = Window.get();
         Window->SetClipboard(Clipboard);
         qApp->installEventFilter(&Mouse);
     }
@@ -170,7 +195,7 @@ protected:
             Key(opener);
         QMenu *menu = OpenMenu();
         if (!menu) {
-            ADD_FAILURE() << "no menu opened on " << Focus()->objectName().toStdString();
+            ADD_FAILURE() << "no menu opened on " << (Focus() ? Focus()->objectName().toStdString() : "nothing");
             return {};
         }
         for (int i = 0; i < menu->actions().size() && !(menu->activeAction() && menu->activeAction()->text() == item); ++i)
@@ -219,11 +244,6 @@ protected:
         Type(QString(item));
         shown.stop();
         EXPECT_TRUE(ran) << "the editor was not shown";
-        // A window manager activates the main window again; the offscreen platform leaves that
-        // to the caller.
-        if (!Window->isActiveWindow())
-            Window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     }
 
     static const QString &Own()

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-ensure_packages
+ensure_packages "${SOWTALLY_TEST_PACKAGES[@]}"
 
 status=0
 configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo

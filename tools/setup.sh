@@ -3,6 +3,9 @@
 
 SOWTALLY_PACKAGES=(cmake make g++ qt6-base-dev zlib1g-dev libgl-dev libx11-dev libgtest-dev libgmock-dev
                    fonts-liberation fonts-dejavu-core xvfb xauth)
+# The tests only: the end-to-end test through AT-SPI (tests/e2e/atspi.sh) needs a session bus,
+# the accessibility bus and Debian's Python bindings of AT-SPI.
+SOWTALLY_TEST_PACKAGES=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 # The Windows stage (tools/windows/): the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
 # and what its end-to-end test and the zip need. Installed only when that stage runs.
 SOWTALLY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libgtest-dev qt6-base-dev wine64 xz-utils zip unzip

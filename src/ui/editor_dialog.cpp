@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace {
@@ -59,6 +60,15 @@ TEditorDialog::TEditorDialog(const TProgramContext &context, QWidget *parent, co
     setPalette(p);
     setAutoFillBackground(true);
     resize(clientSize);
+
+    // Closing by the keyboard, as the caption bar's close button closes: the platform's key for
+    // closing a window, and Alt+F4 where no window manager takes it first.
+    for (const QKeySequence &keys : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+        if (keys.isEmpty())
+            continue;
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 QPushButton *TEditorDialog::Button(const char *name, const char *text)

@@ -1,7 +1,8 @@
 #pragma once
 // What the crop and reward list editors share: a sizeable tool window in the button-face
 // colour, centred over the main window and running FormShow whenever it is shown, running
-// FormClose and hiding (never destroyed) when closed with its caption bar, anchored controls,
+// FormClose and hiding (never destroyed) when closed with its caption bar or by the keyboard's
+// close keys (Alt+F4, and Ctrl+W or Ctrl+F4 as the platform has it), anchored controls,
 // no default or cancel button (Enter and Escape do nothing special), the lists of names they
 // fill and pick from, and the add and del buttons, which work alike on either catalogue array.
 

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/frm_about.h"
 #include "ui/window_placement.h"
+#include "ui/link_access.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     ConnectLinkTriggers();
     NameControls(*this);
     FContext.CatalogueChanged = [this] { CatalogueChanged(); };
+    ConnectLinkKeys();
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -874,4 +876,83 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     SaveSettings();
     QMainWindow::closeEvent(event);
+}
+
+bool TfrmMain::ShowsCrop() const
+{
+    return CorpsList->SelectedRow() >= 0 && FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())) >= 0;
+}
+
+// As CopyRewardLink looks the reward up.
+bool TfrmMain::NamesReward(const TRadioButton *reward) const
+{
+    const std::string caption = ToCp1251(CaptionOf(reward));
+    return !TrimBlanks(caption).empty() && FCatalogue.FindReward(caption) >= 0;
+}
+
+QString TfrmMain::ShownRewardName(const TRadioButton *reward) const
+{
+    return NamesReward(reward) ? CaptionOf(reward).trimmed() : QString();
+}
+
+// Which copies each focusable control's menu offers: its own first, then those of the images
+// and labels beside it, which never take the focus. Every copy is in the menu of some control
+// of the tab order (the list, the count, the checked radio button, the button).
+void TfrmMain::ConnectLinkKeys()
+{
+    const auto copy = [this](const char *caption, void (TfrmMain::*trigger)(QObject *), QObject *control,
+                             std::function<bool()> available) {
+        return TLinkCopy{caption[0] ? QStringLiteral("Копировать ссылку: ") + QString::fromUtf8(caption)
+                                    : QStringLiteral("Копировать ссылку"),
+                         std::move(available), [this, trigger, control] {
+                             RunHandler([&] { (this->*trigger)(control); });
+                         }};
+    };
+    const auto crop = [this] { return ShowsCrop(); };
+    const auto reward1 = [this] { return NamesReward(Reward1); };
+    const auto reward2 = [this] { return NamesReward(Reward2); };
+    const auto chosen = [this] { return NamesReward(Reward1->isChecked() ? Reward1 : Reward2); };
+
+    const TLinkCopy corpsListOwn = copy("", &TfrmMain::CorpsListDblClick, CorpsList, crop);
+    const TLinkCopy corpsList = copy("всход", &TfrmMain::CorpsListDblClick, CorpsList, crop);
+    const TLinkCopy corpsIcon = copy("значок всхода", &TfrmMain::CorpsIconDblClick, CorpsIcon, crop);
+    const TLinkCopy corpsOptimal =
+        copy("рекомендуемое количество", &TfrmMain::CorpsOptimalLabelClick, CorpsOptimalLabel, crop);
+    const TLinkCopy reward1Own = copy("", &TfrmMain::Reward1DblClick, Reward1, reward1);
+    const TLinkCopy reward1Item = copy("награда", &TfrmMain::Reward1DblClick, Reward1, reward1);
+    const TLinkCopy reward1Icon = copy("значок награды", &TfrmMain::Reward1IconClick, Reward1Icon, reward1);
+    const TLinkCopy reward2Own = copy("", &TfrmMain::Reward2DblClick, Reward2, reward2);
+    const TLinkCopy reward2Item = copy("награда", &TfrmMain::Reward2DblClick, Reward2, reward2);
+    const TLinkCopy reward2Icon = copy("значок награды", &TfrmMain::Reward2IconClick, Reward2Icon, reward2);
+    const TLinkCopy rewardCount =
+        copy("количество материала", &TfrmMain::RewardCountLabelDblClick, RewardCountLabel, chosen);
+    const TLinkCopy rewardIcon = copy("значок материала", &TfrmMain::RewardIconClick, RewardIcon, chosen);
+
+    FLinkMenus = new TLinkMenus(this);
+    FLinkMenus->SetMenu(CorpsList, {corpsListOwn, corpsIcon, corpsOptimal});
+    FLinkMenus->SetMenu(CorpsCount, {corpsList, corpsIcon, corpsOptimal});
+    FLinkMenus->SetMenu(CorpsCost, {corpsList, corpsIcon, corpsOptimal});
+    FLinkMenus->SetMenu(Reward1, {reward1Own, reward1Icon, rewardIcon, rewardCount});
+    FLinkMenus->SetMenu(Reward2, {reward2Own, reward2Icon, rewardIcon, rewardCount});
+    FLinkMenus->SetMenu(Reward1Cost, {reward1Item, reward1Icon});
+    FLinkMenus->SetMenu(Reward2Cost, {reward2Item, reward2Icon});
+    FLinkMenus->SetMenu(RewardCount, {rewardCount, rewardIcon});
+    FLinkMenus->SetMenu(CorpsOptimal, {corpsOptimal, corpsIcon});
+    FLinkMenus->SetMenu(Calculate, {rewardCount, rewardIcon, corpsOptimal, corpsIcon});
+
+    const auto shown = [](QString name, const QString &otherwise) { return name.isEmpty() ? otherwise : name; };
+    SetAccessibleCopy(CorpsIcon, corpsIcon.Make, [this, shown] {
+        return shown(ShowsCrop() ? CorpsList->SelectedText() : QString(), QStringLiteral("Значок всхода"));
+    });
+    SetAccessibleCopy(Reward1Icon, reward1Icon.Make,
+                      [this, shown] { return shown(ShownRewardName(Reward1), QStringLiteral("Значок награды")); });
+    SetAccessibleCopy(Reward2Icon, reward2Icon.Make,
+                      [this, shown] { return shown(ShownRewardName(Reward2), QStringLiteral("Значок награды")); });
+    SetAccessibleCopy(RewardIcon, rewardIcon.Make, [this, shown] {
+        return shown(ShownRewardName(Reward1->isChecked() ? Reward1 : Reward2), QStringLiteral("Значок материала"));
+    });
+    SetAccessibleCopy(Reward1, reward1Own.Make, {});
+    SetAccessibleCopy(Reward2, reward2Own.Make, {});
+    SetAccessibleCopy(CorpsOptimalLabel, corpsOptimal.Make, {});
+    SetAccessibleCopy(RewardCountLabel, rewardCount.Make, {});
 }

@@ -3,17 +3,21 @@
 // read by FormCreate into the program's TCatalogue, and the crop names become the rows of
 // CorpsList, in the order the Sort menu chooses (file order at start; the catalogue itself
 // stays in file order). Picking a row shows that crop's price, its two rewards with their
-// prices and icons, and checks the reward the crop prefers. The four input edits and the checked reward
-// are the inputs of Recalculate, which writes the two results after every change. The window
-// owns the icon store and the View marks that every list row reads when it is drawn; the editor
-// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
-// asking before it replaces a file that something else has changed since;
-// Load throws away every change and reads the files again. The gauge shows the progress of
-// both. With Edit -> Автосохранение checked, each change an editor makes is saved at once, as
-// Save saves it. The View marks, the crop order, Autosave and the window's place are kept
-// between runs in the settings file beside the program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's template from the link
-// file's [Links] section (FLinks, read before the catalogue) with the shown item's icon name,
-// name and a count, and put the text on the clipboard (CopyLink).
+// prices and icons, and checks the reward the crop prefers. The four input edits and the
+// checked reward are the inputs of Recalculate, which writes the two results, and the line of
+// what they leave over, after every change. The window owns the icon store and the View marks
+// that every list row reads when it is drawn; the editor dialogs reach them, with the
+// catalogue, through Context(). Save writes the catalogue back, asking before it replaces a
+// file that something else has changed since; Load throws away every change and reads the
+// files again. The gauge shows the progress of both. With Edit -> Автосохранение checked, each
+// change an editor makes is saved at once, as Save saves it. The View marks, the crop order,
+// Autosave and the window's place are kept between runs in the settings file beside the
+// program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's
+// template from the link file's [Links] section (FLinks, read before the catalogue) with the
+// shown item's icon name, name and a count, and put the text on the clipboard (CopyLink). The
+// keyboard reaches the same copies through a menu on the focused control (the context-menu
+// key or Shift+F10), and an assistive technology through the controls' accessible actions
+// (ConnectLinkKeys).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
@@ -43,6 +47,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCatalogue;
+class TLinkMenus;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
     Q_OBJECT
@@ -182,6 +187,11 @@ private:
     void ShowEditor(QDialog *editor);
     bool ReplaceChangedFile(const QString &path);
     void ConnectLinkTriggers();
+    // The keyboard's menus of link copies and the accessible copy actions.
+    void ConnectLinkKeys();
+    bool ShowsCrop() const;
+    bool NamesReward(const TRadioButton *reward) const;
+    QString ShownRewardName(const TRadioButton *reward) const;
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
@@ -207,4 +217,5 @@ private:
     QString FSettingsPath;
     TSettings FSavedSettings;  // as last read from or written to the settings file
     QRect FStartPlace;         // the window's place and size once it was first shown
+    TLinkMenus *FLinkMenus = nullptr;
 };

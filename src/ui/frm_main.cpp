@@ -55,6 +55,14 @@ QString CaptionOf(const QAbstractButton *button)
     return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
+// The leftover line reads as its text to a screen reader, and is named while it is empty; a new
+// name is announced.
+void ShowLeftoverText(QLabel &line, const QString &text)
+{
+    line.setText(text);
+    line.setAccessibleName(text.isEmpty() ? QStringLiteral("Остаток") : text);
+}
+
 QString Decimal(std::int32_t value)
 {
     return QString::number(value);
@@ -101,9 +109,11 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     CreateLeftover();
     CreateMenu();
     ConnectLinkTriggers();
+    // Before anything names a control: Qt keeps the first accessible interface it made for a
+    // control, and the copy actions come with the interface.
+    ConnectLinkKeys();
     NameControls(*this);
     FContext.CatalogueChanged = [this] { CatalogueChanged(); };
-    ConnectLinkKeys();
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -343,7 +353,7 @@ void TfrmMain::CreateLeftover()
 {
     Leftover = new TLabel(QString(), centralWidget());
     Leftover->setObjectName(QStringLiteral("Leftover"));
-    Leftover->setAccessibleName(QStringLiteral("Остаток"));
+    ShowLeftoverText(*Leftover, QString());
     Leftover->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FAnchors.Place(Leftover, QRect(10, 242, 421, 13), TAnchors::Left | TAnchors::Right | TAnchors::Bottom);
 }
@@ -382,7 +392,7 @@ void TfrmMain::ResetControls()
     Reward2Cost->clear();
     RewardCount->clear();
     CorpsOptimal->clear();
-    Leftover->clear();
+    ShowLeftoverText(*Leftover, QString());
 }
 
 void TfrmMain::FormCreate(QObject *)
@@ -528,13 +538,13 @@ void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, 
 {
     const std::optional<TLeftover> leftover = CalculateLeftover(count, cropPrice, rewardPrice);
     if (!leftover) {
-        Leftover->clear();
+        ShowLeftoverText(*Leftover, QString());
         return;
     }
     QString text = QStringLiteral("Останется %1").arg(leftover->Left);
     if (leftover->NextKnown)
         text += QStringLiteral("; ещё %1 — и будет %2").arg(leftover->More).arg(leftover->Next);
-    Leftover->setText(text);
+    ShowLeftoverText(*Leftover, text);
 }
 
 void TfrmMain::mViewModeChange(QObject *)
@@ -890,11 +900,6 @@ bool TfrmMain::NamesReward(const TRadioButton *reward) const
     return !TrimBlanks(caption).empty() && FCatalogue.FindReward(caption) >= 0;
 }
 
-QString TfrmMain::ShownRewardName(const TRadioButton *reward) const
-{
-    return NamesReward(reward) ? CaptionOf(reward).trimmed() : QString();
-}
-
 // Which copies each focusable control's menu offers: its own first, then those of the images
 // and labels beside it, which never take the focus. Every copy is in the menu of some control
 // of the tab order (the list, the count, the checked radio button, the button).
@@ -940,19 +945,13 @@ void TfrmMain::ConnectLinkKeys()
     FLinkMenus->SetMenu(CorpsOptimal, {corpsOptimal, corpsIcon});
     FLinkMenus->SetMenu(Calculate, {rewardCount, rewardIcon, corpsOptimal, corpsIcon});
 
-    const auto shown = [](QString name, const QString &otherwise) { return name.isEmpty() ? otherwise : name; };
-    SetAccessibleCopy(CorpsIcon, corpsIcon.Make, [this, shown] {
-        return shown(ShowsCrop() ? CorpsList->SelectedText() : QString(), QStringLiteral("Значок всхода"));
-    });
-    SetAccessibleCopy(Reward1Icon, reward1Icon.Make,
-                      [this, shown] { return shown(ShownRewardName(Reward1), QStringLiteral("Значок награды")); });
-    SetAccessibleCopy(Reward2Icon, reward2Icon.Make,
-                      [this, shown] { return shown(ShownRewardName(Reward2), QStringLiteral("Значок награды")); });
-    SetAccessibleCopy(RewardIcon, rewardIcon.Make, [this, shown] {
-        return shown(ShownRewardName(Reward1->isChecked() ? Reward1 : Reward2), QStringLiteral("Значок материала"));
-    });
-    SetAccessibleCopy(Reward1, reward1Own.Make, {});
-    SetAccessibleCopy(Reward2, reward2Own.Make, {});
-    SetAccessibleCopy(CorpsOptimalLabel, corpsOptimal.Make, {});
-    SetAccessibleCopy(RewardCountLabel, rewardCount.Make, {});
+    // Their names (what they show) are set with the rest of the window's names.
+    SetAccessibleCopy(CorpsIcon, corpsIcon.Make);
+    SetAccessibleCopy(Reward1Icon, reward1Icon.Make);
+    SetAccessibleCopy(Reward2Icon, reward2Icon.Make);
+    SetAccessibleCopy(RewardIcon, rewardIcon.Make);
+    SetAccessibleCopy(Reward1, reward1Own.Make);
+    SetAccessibleCopy(Reward2, reward2Own.Make);
+    SetAccessibleCopy(CorpsOptimalLabel, corpsOptimal.Make);
+    SetAccessibleCopy(RewardCountLabel, rewardCount.Make);
 }

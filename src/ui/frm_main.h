@@ -191,7 +191,6 @@ private:
     void ConnectLinkKeys();
     bool ShowsCrop() const;
     bool NamesReward(const TRadioButton *reward) const;
-    QString ShownRewardName(const TRadioButton *reward) const;
     void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);

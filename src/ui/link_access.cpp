@@ -100,9 +100,8 @@ namespace {
 // widget's own interface with the press action added.
 class TAccessibleCopy final : public QAccessibleWidget {
 public:
-    TAccessibleCopy(QWidget *control, QAccessible::Role role, std::function<void()> copy,
-                    std::function<QString()> name)
-        : QAccessibleWidget(control, role), FCopy(std::move(copy)), FName(std::move(name))
+    TAccessibleCopy(QWidget *control, QAccessible::Role role, std::function<void()> copy)
+        : QAccessibleWidget(control, role), FCopy(std::move(copy))
     {
     }
 
@@ -113,7 +112,7 @@ public:
             return text;
         if (auto *label = qobject_cast<QLabel *>(widget()))
             return label->text();
-        return FName ? FName() : QString();
+        return text;
     }
 
     // A label names the control it is the buddy of.
@@ -153,7 +152,6 @@ public:
 
 private:
     std::function<void()> FCopy;
-    std::function<QString()> FName;
 };
 
 // A radio button that copies when double-clicked: what Qt's own interface of a radio button
@@ -230,7 +228,6 @@ private:
 
 struct TCopyEntry {
     std::function<void()> Copy;
-    std::function<QString()> Name;
 };
 
 QHash<QObject *, TCopyEntry> &CopyControls()
@@ -246,9 +243,9 @@ QAccessibleInterface *CreateCopyInterface(const QString &className, QObject *obj
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1String("TImage"))
-        return new TAccessibleCopy(widget, QAccessible::Graphic, found->Copy, found->Name);
+        return new TAccessibleCopy(widget, QAccessible::Graphic, found->Copy);
     if (className == QLatin1String("TLabel"))
-        return new TAccessibleCopy(widget, QAccessible::StaticText, found->Copy, found->Name);
+        return new TAccessibleCopy(widget, QAccessible::StaticText, found->Copy);
     if (className == QLatin1String("TRadioButton"))
         return new TAccessibleCopyRadio(static_cast<QAbstractButton *>(widget), found->Copy);
     return nullptr;
@@ -256,13 +253,13 @@ QAccessibleInterface *CreateCopyInterface(const QString &className, QObject *obj
 
 } // namespace
 
-void SetAccessibleCopy(QWidget *control, std::function<void()> copy, std::function<QString()> name)
+void SetAccessibleCopy(QWidget *control, std::function<void()> copy)
 {
     static const bool installed = [] {
         QAccessible::installFactory(CreateCopyInterface);
         return true;
     }();
     (void)installed;
-    CopyControls().insert(control, TCopyEntry{std::move(copy), std::move(name)});
+    CopyControls().insert(control, TCopyEntry{std::move(copy)});
     QObject::connect(control, &QObject::destroyed, [control] { CopyControls().remove(control); });
 }

@@ -50,6 +50,7 @@ private:
 
 // Gives `control`, a TImage, TLabel or TRadioButton, an accessible action that runs `copy`. Its
 // accessible name stays what QWidget::accessibleName() says; while that is empty, a label is
-// named by its text, a radio button by its caption and an image by `name` (what it shows). To
-// take effect, call it before an assistive technology first asks for the control.
-void SetAccessibleCopy(QWidget *control, std::function<void()> copy, std::function<QString()> name);
+// named by its text and a radio button by its caption. To take effect, call it before anything
+// asks for the control's accessible interface (setting its accessible name does): Qt keeps the
+// first interface it made.
+void SetAccessibleCopy(QWidget *control, std::function<void()> copy);

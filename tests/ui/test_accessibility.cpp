@@ -197,12 +197,13 @@ TEST_F(Accessibility, MainWindowControlsHaveRussianNamesBeforeAnyCropIsChosen)
          QStringLiteral("Сколько всходов сдать, чтобы получить то же количество награды без лишних всходов")},
         {w.Calculate, QAccessible::PushButton, QStringLiteral("Рассчитать"),
          QStringLiteral("Пересчитать количество материала и рекомендуемое количество всходов")},
-        {w.CorpsIcon, QAccessible::Client, QStringLiteral("Изображение всходов")},
-        {w.Reward1Icon, QAccessible::Client, QStringLiteral("Изображение награды 1")},
-        {w.Reward2Icon, QAccessible::Client, QStringLiteral("Изображение награды 2")},
-        {w.RewardIcon, QAccessible::Client, QStringLiteral("Изображение выбранной награды")},
+        {w.CorpsIcon, QAccessible::Graphic, QStringLiteral("Изображение всходов")},
+        {w.Reward1Icon, QAccessible::Graphic, QStringLiteral("Изображение награды 1")},
+        {w.Reward2Icon, QAccessible::Graphic, QStringLiteral("Изображение награды 2")},
+        {w.RewardIcon, QAccessible::Graphic, QStringLiteral("Изображение выбранной награды")},
         {w.RewardCountLabel, QAccessible::StaticText, QStringLiteral("Количество материала при вознаграждении")},
         {w.Label2, QAccessible::StaticText, QStringLiteral("Тип награды")},
+        {w.Leftover, QAccessible::StaticText, QStringLiteral("Остаток")},
     });
     ExpectEveryChildNamed(w.centralWidget());
     // The label is reported as what labels the edit.
@@ -253,6 +254,8 @@ TEST_F(Accessibility, EditorControlsHaveNames)
             {e.CorpsLevel, QAccessible::EditableText, QStringLiteral("Уровень")},
             {e.Reward1List, QAccessible::ComboBox, QStringLiteral("Награда 1")},
             {e.Reward2List, QAccessible::ComboBox, QStringLiteral("Награда 2")},
+            {e.RewardType1, QAccessible::RadioButton, QStringLiteral("Награда 1 основная")},
+            {e.RewardType2, QAccessible::RadioButton, QStringLiteral("Награда 2 основная")},
             {e.OK, QAccessible::PushButton, QStringLiteral("Применить")},
             {e.ADD, QAccessible::PushButton, QStringLiteral("Добавить")},
             {e.DEL, QAccessible::PushButton, QStringLiteral("Удалить"), QStringLiteral("Удалить выбранные всходы")},

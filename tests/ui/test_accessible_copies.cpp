@@ -149,13 +149,13 @@ TEST_F(AccessibleCopies, ControlsKeepTheirRoleAndAreNamedAfterWhatTheyShow)
     };
     TfrmMain &w = *Window;
     const std::vector<TName> names = {
-        {w.CorpsIcon, QAccessible::Graphic, QStringLiteral("Значок всхода"), QStringLiteral("Роза")},
-        {w.Reward1Icon, QAccessible::Graphic, QStringLiteral("Значок награды"), QStringLiteral("Шёлк")},
-        {w.Reward2Icon, QAccessible::Graphic, QStringLiteral("Значок награды"), QStringLiteral("Amber")},
-        {w.RewardIcon, QAccessible::Graphic, QStringLiteral("Значок материала"), QStringLiteral("Шёлк")},
+        {w.CorpsIcon, QAccessible::Graphic, QStringLiteral("Изображение всходов"), QStringLiteral("Роза")},
+        {w.Reward1Icon, QAccessible::Graphic, QStringLiteral("Изображение награды 1"), QStringLiteral("Шёлк")},
+        {w.Reward2Icon, QAccessible::Graphic, QStringLiteral("Изображение награды 2"), QStringLiteral("Amber")},
+        {w.RewardIcon, QAccessible::Graphic, QStringLiteral("Изображение выбранной награды"), QStringLiteral("Шёлк")},
         {w.CorpsOptimalLabel, QAccessible::StaticText, w.CorpsOptimalLabel->text(), w.CorpsOptimalLabel->text()},
         {w.RewardCountLabel, QAccessible::StaticText, w.RewardCountLabel->text(), w.RewardCountLabel->text()},
-        {w.Reward2, QAccessible::RadioButton, QString(), QStringLiteral(" Amber")},
+        {w.Reward2, QAccessible::RadioButton, QStringLiteral("Награда 2"), QStringLiteral("Amber")},
     };
     const auto name = [](QWidget *c) { return QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name); };
     for (const TName &n : names) {

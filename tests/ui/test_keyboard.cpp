@@ -323,8 +323,12 @@ TEST_F(KeyboardOnly, TheWholeJobFromChoosingACropToSaving)
         Key(Qt::Key_Tab);
         Key(Qt::Key_A, Qt::ControlModifier);
         Type(QStringLiteral("4"));
-        for (int i = 0; i < 3; ++i)
-            Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        ASSERT_EQ(Focus(), e.Reward2List);
+        Key(Qt::Key_Tab); // the crop's preferred reward, the checked one of the two
+        ASSERT_EQ(Focus(), e.RewardType1);
+        Key(Qt::Key_Tab);
         ASSERT_EQ(Focus(), e.OK);
         Key(Qt::Key_Space);
         const TCorps &rose = Catalogue.CorpsData.at(0);

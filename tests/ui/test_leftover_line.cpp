@@ -1,5 +1,7 @@
 #include "support/window_fixture.h"
 
+#include <QAccessible>
+
 #include <QLineEdit>
 
 namespace {
@@ -94,6 +96,9 @@ TEST_F(LeftoverLine, FollowsTheCountTheCropPriceAndTheChosenReward)
         EXPECT_EQ(w.Leftover->text(), QString::fromUtf8(s.line))
             << s.edit->objectName().toStdString() << " \"" << s.typed << "\", results "
             << w.RewardCount->text().toStdString() << " / " << w.CorpsOptimal->text().toStdString();
+        // A screen reader reads the line as it shows, and names it while it is empty.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(w.Leftover)->text(QAccessible::Name),
+                  *s.line ? QString::fromUtf8(s.line) : QStringLiteral("Остаток"));
     }
 
     // The other reward (500): 10 crops buy 6 exactly; 12 buy 7.

@@ -393,6 +393,7 @@ void TfrmMain::ResetControls()
     RewardCount->clear();
     CorpsOptimal->clear();
     ShowLeftoverText(*Leftover, QString());
+    KeepRewardReachable();
 }
 
 void TfrmMain::FormCreate(QObject *)
@@ -459,6 +460,7 @@ void TfrmMain::CorpsListClick(QObject *Sender)
     ShowReward(crop.Reward2, crop.RewardType, Reward2Icon, Reward2Cost, Reward2, found2);
     if (!(crop.RewardType ? found2 : found1))
         ClearImage(*RewardIcon, WindowColour());
+    KeepRewardReachable();
 }
 
 void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
@@ -507,7 +509,22 @@ void TfrmMain::RewardClick(QObject *Sender)
         RewardIcon->Clear();
     else
         ClearImage(*RewardIcon, WindowColour());
+    KeepRewardReachable();
     Recalculate();
+}
+
+// The checked reward is the tab stop of the two. While neither is checked (the crop's preferred
+// reward is missing, or an empty one was clicked), the first that names a reward is, so that
+// the keyboard can choose it as the mouse can.
+void TfrmMain::KeepRewardReachable()
+{
+    const bool anyChecked = Reward1->isChecked() || Reward2->isChecked();
+    bool offered = anyChecked;
+    for (TRadioButton *r : {Reward1, Reward2}) {
+        const bool stop = r->isChecked() || (!offered && !CaptionOf(r).trimmed().isEmpty());
+        offered = offered || stop;
+        r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void TfrmMain::EditChange(QObject *)

@@ -107,7 +107,9 @@ TEST_F(AboutBox, AccessKeysOpenItAndEnterClosesIt)
             CyrillicKey(w.mHelp, u'О');
         },
         [&](TfrmAbout &box) {
-            EXPECT_EQ(QApplication::focusWidget(), box.OK);
+            // The box takes the focus once it is active, which a slow run may see a little later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box.OK; }))
+                << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
             User::Key(&box, Qt::Key_Return);
             EXPECT_FALSE(box.isVisible());
         });

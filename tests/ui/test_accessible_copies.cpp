@@ -3,6 +3,7 @@
 
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "support/recording_clipboard.h"
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
@@ -40,17 +41,6 @@ Cost=40
 [Amber]
 Cost=25
 )";
-
-std::string WindowsText(const char *utf8)
-{
-    return ToCp1251(QString::fromUtf8(utf8).replace('\n', QStringLiteral("\r\n")));
-}
-
-class TRecordingClipboard final : public TClipboardSink {
-public:
-    void PutText(const std::string &cp1251) override { Copies.push_back(FromCp1251(cp1251)); }
-    std::vector<QString> Copies;
-};
 
 const QString Copy = QStringLiteral("Копировать ссылку");
 

@@ -3,6 +3,7 @@
 
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "support/recording_clipboard.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
@@ -50,18 +51,6 @@ Cost=40
 [Amber]
 Cost=25
 )";
-
-std::string WindowsText(const char *utf8)
-{
-    return ToCp1251(QString::fromUtf8(utf8).replace('\n', QStringLiteral("\r\n")));
-}
-
-// Every copy, in order.
-class TRecordingClipboard final : public TClipboardSink {
-public:
-    void PutText(const std::string &cp1251) override { Copies.push_back(FromCp1251(cp1251)); }
-    std::vector<QString> Copies;
-};
 
 // Counts what the mouse delivers, to any object.
 class TMouseWatch final : public QObject {
@@ -367,6 +356,42 @@ TEST_F(KeyboardOnly, TheWholeJobFromChoosingACropToSaving)
 
 // What each focusable control's menu offers, and which items are usable: with no crop shown,
 // none; with a crop whose preferred reward is missing, the reward copies that name nothing.
+// A crop whose preferred reward is missing shows neither reward checked; the first reward that
+// is there is then the tab stop, and Space chooses it as a click does. Once one is checked, it
+// alone is the stop again.
+TEST_F(KeyboardOnly, ARewardCanBeChosenWhenNeitherIsChecked)
+{
+    TfrmMain &w = *Window;
+    ASSERT_EQ(Focus(), w.CorpsList);
+    Key(Qt::Key_End);
+    ASSERT_EQ(w.CorpsList->SelectedText(), QStringLiteral("Thorn"));
+    ASSERT_FALSE(w.Reward1->isChecked());
+    ASSERT_FALSE(w.Reward2->isChecked());
+    Key(Qt::Key_Tab);
+    Type(QStringLiteral("5"));
+    EXPECT_EQ(w.RewardCount->text(), QStringLiteral("2")); // Amber's price: 5 x 10 / 25
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), w.Reward2);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(w.Reward2->isChecked());
+    EXPECT_EQ(w.RewardCount->text(), QStringLiteral("2"));
+    EXPECT_EQ(CopyFromMenu(Qt::Key_Menu, Own()), QStringLiteral("Reward2|none|Amber|25"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), w.Calculate);
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focus(), w.Reward2);
+
+    // Back to a crop whose preferred reward is there: only the checked one is a stop.
+    w.CorpsList->setFocus();
+    Key(Qt::Key_Home);
+    ASSERT_TRUE(w.Reward1->isChecked());
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), w.Reward1);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), w.Calculate);
+}
+
 TEST_F(KeyboardOnly, MenusOfferTheCopiesBesideTheControlAndDisableWhatWouldCopyNothing)
 {
     TfrmMain &w = *Window;

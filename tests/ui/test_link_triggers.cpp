@@ -1,5 +1,6 @@
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "support/recording_clipboard.h"
 #include "support/window_fixture.h"
 
 #include <QClipboard>
@@ -122,11 +123,6 @@ public:
 };
 
 // Windows-1251 with CRLF line ends, as the files are written on Windows.
-std::string WindowsText(const char *utf8)
-{
-    return ToCp1251(QString::fromUtf8(utf8).replace('\n', QStringLiteral("\r\n")));
-}
-
 QString LinkFile()
 {
     return LinkFileName(QCoreApplication::applicationFilePath());

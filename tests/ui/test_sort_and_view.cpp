@@ -4,6 +4,7 @@
 
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "support/recording_clipboard.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -40,12 +41,6 @@ const QStringList CostOrder = {"Mature Wheat", "Ripe Rose", "apple", "Zeta"};
 const char *const LinkControls[] = {"CorpsList",   "CorpsIcon",   "CorpsOptimalLabel",
                                     "Reward1",     "Reward2",     "Reward1Icon",
                                     "Reward2Icon", "RewardCountLabel", "RewardIcon"};
-
-class TRecordingClipboard final : public TClipboardSink {
-public:
-    void PutText(const std::string &cp1251) override { Texts.push_back(cp1251); }
-    std::vector<std::string> Texts;
-};
 
 QStringList Rows(const TListBox *list)
 {

@@ -4,6 +4,7 @@
 #include "model/cp1251.h"
 #include "model/link_template.h"
 #include "storage/catalogue_files.h"
+#include "support/recording_clipboard.h"
 #include "support/user_input.h"
 #include "support/window_fixture.h"
 
@@ -45,12 +46,6 @@ const std::string LinksFile = "[Links]\r\n"
                               "Reward2Icon=Reward2Icon|%ItemName%\r\n"
                               "RewardCountLabel=RewardCountLabel|%ItemName%\r\n"
                               "RewardIcon=RewardIcon|%ItemName%\r\n";
-
-class TRecordingClipboard final : public TClipboardSink {
-public:
-    std::vector<std::string> Texts;
-    void PutText(const std::string &cp1251) override { Texts.push_back(cp1251); }
-};
 
 QPoint RowPoint(TListBox *list, int row)
 {

@@ -1,0 +1,28 @@
+#pragma once
+// What the window tests share about copies: a clipboard that records every text put on it, and
+// test files written as a Windows editor saves them.
+
+#include "model/cp1251.h"
+#include "ui/clipboard.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// Every copy, in order: as the bytes the window handed over, and read back as text.
+class TRecordingClipboard final : public TClipboardSink {
+public:
+    void PutText(const std::string &cp1251) override
+    {
+        Texts.push_back(cp1251);
+        Copies.push_back(FromCp1251(cp1251));
+    }
+    std::vector<std::string> Texts;
+    std::vector<QString> Copies;
+};
+
+// A file's content written in UTF-8 in the test, as Windows-1251 with CR LF line ends.
+inline std::string WindowsText(const char *utf8)
+{
+    return ToCp1251(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}

@@ -91,11 +91,14 @@ protected:
     // and Enter chooses it.
     void ChooseByKeys(QAction *item, QMenu *menu, QChar accessKey)
     {
-        // Keys go to the active window; the offscreen platform does not give the activation back
-        // to the main window when a dialog closes.
+        // Keys go to the active window. A desktop gives the main window its activation back when
+        // a dialog or menu closes; the offscreen platform does it late, and Qt's minimal
+        // platform (the Windows build's tests) not at all, so the test does what the desktop does.
         if (!Window->isActiveWindow()) {
             Window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+            if (!QTest::qWaitForWindowActive(Window.get(), 200))
+                QApplication::setActiveWindow(Window.get());
+            ASSERT_TRUE(Window->isActiveWindow());
         }
         // (QTest::keyClick takes Latin keys only.)
         QTest::sendKeyEvent(QTest::Click, Window.get(), static_cast<Qt::Key>(accessKey.toUpper().unicode()),

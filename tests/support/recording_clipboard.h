@@ -1,5 +1,6 @@
 #pragma once
-// What the window tests share about copies: a clipboard that records every text put on it, and
+// What the window tests share about copies: a clipboard that records every text put on it, a
+// link file whose every template says which control copied it and what it was filled with, and
 // test files written as a Windows editor saves them.
 
 #include "model/cp1251.h"
@@ -26,3 +27,16 @@ inline std::string WindowsText(const char *utf8)
 {
     return ToCp1251(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
+
+// The [Links] section with one template for each of the nine copying controls.
+inline const char *const LinkPerControl = R"([Links]
+CorpsList=CorpsList|%IconName%|%ItemName%|%ItemCount%
+CorpsIcon=CorpsIcon|%IconName%|%ItemName%|%ItemCount%
+CorpsOptimalLabel=CorpsOptimalLabel|%IconName%|%ItemName%|%ItemCount%
+Reward1=Reward1|%IconName%|%ItemName%|%ItemCount%
+Reward2=Reward2|%IconName%|%ItemName%|%ItemCount%
+Reward1Icon=Reward1Icon|%IconName%|%ItemName%|%ItemCount%
+Reward2Icon=Reward2Icon|%IconName%|%ItemName%|%ItemCount%
+RewardCountLabel=RewardCountLabel|%IconName%|%ItemName%|%ItemCount%
+RewardIcon=RewardIcon|%IconName%|%ItemName%|%ItemCount%
+)";

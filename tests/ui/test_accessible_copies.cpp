@@ -16,17 +16,6 @@
 
 namespace {
 
-const char *const Links = R"([Links]
-CorpsIcon=CorpsIcon|%IconName%|%ItemName%|%ItemCount%
-CorpsOptimalLabel=CorpsOptimalLabel|%IconName%|%ItemName%|%ItemCount%
-Reward1=Reward1|%IconName%|%ItemName%|%ItemCount%
-Reward2=Reward2|%IconName%|%ItemName%|%ItemCount%
-Reward1Icon=Reward1Icon|%IconName%|%ItemName%|%ItemCount%
-Reward2Icon=Reward2Icon|%IconName%|%ItemName%|%ItemCount%
-RewardCountLabel=RewardCountLabel|%IconName%|%ItemName%|%ItemCount%
-RewardIcon=RewardIcon|%IconName%|%ItemName%|%ItemCount%
-)";
-
 const char *const Corps = R"([Роза]
 Icon=rose
 Cost=150
@@ -51,7 +40,7 @@ protected:
         TUiFixture::SetUp();
         WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
         WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
-        WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(Links));
+        WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(LinkPerControl));
         WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::red);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::blue);
         Open();

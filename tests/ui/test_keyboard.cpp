@@ -18,18 +18,6 @@
 
 namespace {
 
-const char *const Links = R"([Links]
-CorpsList=CorpsList|%IconName%|%ItemName%|%ItemCount%
-CorpsIcon=CorpsIcon|%IconName%|%ItemName%|%ItemCount%
-CorpsOptimalLabel=CorpsOptimalLabel|%IconName%|%ItemName%|%ItemCount%
-Reward1=Reward1|%IconName%|%ItemName%|%ItemCount%
-Reward2=Reward2|%IconName%|%ItemName%|%ItemCount%
-Reward1Icon=Reward1Icon|%IconName%|%ItemName%|%ItemCount%
-Reward2Icon=Reward2Icon|%IconName%|%ItemName%|%ItemCount%
-RewardCountLabel=RewardCountLabel|%IconName%|%ItemName%|%ItemCount%
-RewardIcon=RewardIcon|%IconName%|%ItemName%|%ItemCount%
-)";
-
 // Роза prefers Шёлк; Thorn prefers a reward that is missing, so neither radio is checked.
 const char *const Corps = R"([Роза]
 Level=3
@@ -154,7 +142,7 @@ protected:
         TUiFixture::SetUp();
         WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
         WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
-        WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(Links));
+        WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(LinkPerControl));
         WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::red);
         WriteIcon(QStringLiteral("corps"), QStringLiteral("thorn"), Qt::green);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::blue);

@@ -96,11 +96,15 @@ TEST_F(AboutBox, AccessKeysOpenItAndEnterClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     WithAboutBox(
         [&] {
-            // "&Изменить" and "&Информация" share their access key: the first press opens the
-            // Edit menu, the second moves on to the Information menu.
+            // "&Изменить" and "&Информация" share their access key, which opens the Edit menu;
+            // the Right key moves on along the menu bar, past View and Sort.
             CyrillicKey(&w, u'И', Qt::AltModifier);
             ASSERT_TRUE(w.mEdit->isVisible());
-            CyrillicKey(w.mEdit, u'И', Qt::AltModifier);
+            for (int i = 0; i < 3; ++i) {
+                QWidget *open = QApplication::activePopupWidget();
+                ASSERT_NE(open, nullptr);
+                QTest::keyClick(open, Qt::Key_Right);
+            }
             ASSERT_TRUE(w.mHelp->isVisible());
             EXPECT_FALSE(w.mEdit->isVisible());
             // "&Общие сведения" (disabled) and "&О программе" share their access key.

@@ -32,12 +32,6 @@ void DescribeImage(TImage *image, const QString &description)
     NameShownImage(*image, QString());
 }
 
-// The reward a radio button's caption names, as the user reads it.
-QString RewardOf(const QAbstractButton &button)
-{
-    return button.text().replace(QStringLiteral("&&"), QStringLiteral("&")).trimmed();
-}
-
 void NameReward(const QString &reward, QAbstractButton *button, QLineEdit *cost, TImage *icon, int number)
 {
     button->setAccessibleName(reward.isEmpty() ? QStringLiteral("Награда %1").arg(number) : reward);
@@ -100,8 +94,8 @@ void NameShownItems(TfrmMain &w)
         crop = w.CorpsList->SelectedText();
     NameShownImage(*w.CorpsIcon, crop);
 
-    const QString reward1 = RewardOf(*w.Reward1);
-    const QString reward2 = RewardOf(*w.Reward2);
+    const QString reward1 = w.Reward1->Caption().trimmed();
+    const QString reward2 = w.Reward2->Caption().trimmed();
     NameReward(reward1, w.Reward1, w.Reward1Cost, w.Reward1Icon, 1);
     NameReward(reward2, w.Reward2, w.Reward2Cost, w.Reward2Icon, 2);
     NameShownImage(*w.RewardIcon, w.Reward1->isChecked()   ? reward1

@@ -328,6 +328,16 @@ TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent)
     });
 }
 
+void TRadioButton::SetCaption(const QString &caption)
+{
+    setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QString TRadioButton::Caption() const
+{
+    return text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 void TRadioButton::SetChecked(bool checked)
 {
     if (isChecked() == checked)

@@ -112,6 +112,9 @@ public:
 
     // Rule 2: checking raises Click (once the sibling is unchecked); unchecking raises nothing.
     void SetChecked(bool checked);
+    // The caption, shown verbatim: a "&" in it is no access key. Caption() reads it back as set.
+    void SetCaption(const QString &caption);
+    QString Caption() const;
 
 signals:
     void Click();

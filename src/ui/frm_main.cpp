@@ -44,16 +44,6 @@ const QString ChangedOnDiskQuestion = QStringLiteral(
     "Файл %1 изменён на диске после загрузки или последнего сохранения.\n"
     "Заменить его? Изменения, сделанные в нём другой программой, будут потеряны.");
 
-// A radio button shows its caption verbatim: "&" in a reward name is no access key.
-void SetCaption(QAbstractButton *button, const QString &text)
-{
-    button->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-}
-
-QString CaptionOf(const QAbstractButton *button)
-{
-    return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
 
 // The leftover line reads as its text to a screen reader, and is named while it is empty; a new
 // name is announced.
@@ -379,9 +369,9 @@ void TfrmMain::ResetControls()
     FRowRecords.clear();
     CorpsCount->clear();
     CorpsCost->clear();
-    SetCaption(Reward1, QString());
+    Reward1->SetCaption(QString());
     Reward1->SetChecked(false);
-    SetCaption(Reward2, QString());
+    Reward2->SetCaption(QString());
     Reward2->SetChecked(false);
     ClearImage(*Reward1Icon, colour);
     ClearImage(*Reward2Icon, colour);
@@ -470,7 +460,7 @@ void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage 
     found = index >= 0;
     if (!found) {
         ClearImage(*smallIcon, WindowColour());
-        SetCaption(radio, QString());
+        radio->SetCaption(QString());
         radio->SetChecked(false);
         cost->clear();
         return;
@@ -479,7 +469,7 @@ void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage 
     const std::optional<QImage> scaled = FIconCache.GetScaledIcon(reward.Icon, smallIcon->width());
     smallIcon->SetPicture(scaled ? *scaled : QImage());
     cost->setText(Decimal(reward.Cost));
-    SetCaption(radio, QLatin1Char(' ') + FromCp1251(rewardName));
+    radio->SetCaption(QLatin1Char(' ') + FromCp1251(rewardName));
     radio->SetChecked(preferred);
     if (preferred) {
         const QImage *icon = FIconCache.GetIcon(reward.Icon);
@@ -491,14 +481,14 @@ void TfrmMain::RewardClick(QObject *Sender)
 {
     const TShownItemsNamed named(*this);
     auto *sender = qobject_cast<TRadioButton *>(Sender);
-    if (sender && CaptionOf(sender).trimmed().isEmpty())
+    if (sender && sender->Caption().trimmed().isEmpty())
         sender->SetChecked(false);
 
     int index = -1;
     if (Reward1->isChecked())
-        index = FCatalogue.FindReward(ToCp1251(CaptionOf(Reward1)));
+        index = FCatalogue.FindReward(ToCp1251(Reward1->Caption()));
     if (Reward2->isChecked())
-        index = FCatalogue.FindReward(ToCp1251(CaptionOf(Reward2)));
+        index = FCatalogue.FindReward(ToCp1251(Reward2->Caption()));
 
     const QImage *icon = nullptr;
     if (index >= 0)
@@ -521,7 +511,7 @@ void TfrmMain::KeepRewardReachable()
     const bool anyChecked = Reward1->isChecked() || Reward2->isChecked();
     bool offered = anyChecked;
     for (TRadioButton *r : {Reward1, Reward2}) {
-        const bool stop = r->isChecked() || (!offered && !CaptionOf(r).trimmed().isEmpty());
+        const bool stop = r->isChecked() || (!offered && !r->Caption().trimmed().isEmpty());
         offered = offered || stop;
         r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
@@ -773,7 +763,7 @@ void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *count
 void TfrmMain::CopyRewardLink(std::string_view controlName, const TRadioButton *reward,
                               const QLineEdit *countField)
 {
-    const std::string caption = ToCp1251(CaptionOf(reward));
+    const std::string caption = ToCp1251(reward->Caption());
     if (TrimBlanks(caption).empty())
         return;
     const int index = FCatalogue.FindReward(caption);
@@ -913,7 +903,7 @@ bool TfrmMain::ShowsCrop() const
 // As CopyRewardLink looks the reward up.
 bool TfrmMain::NamesReward(const TRadioButton *reward) const
 {
-    const std::string caption = ToCp1251(CaptionOf(reward));
+    const std::string caption = ToCp1251(reward->Caption());
     return !TrimBlanks(caption).empty() && FCatalogue.FindReward(caption) >= 0;
 }
 

@@ -176,7 +176,7 @@ public:
     {
         QString text = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && text.isEmpty())
-            text = CaptionText(*Button());
+            text = static_cast<const TRadioButton *>(widget())->Caption();
         return text;
     }
 
@@ -213,15 +213,6 @@ public:
 private:
     static QString CopyAction() { return QStringLiteral("Копировать ссылку"); }
     QAbstractButton *Button() const { return static_cast<QAbstractButton *>(widget()); }
-    // The caption as it reads: "&&" shows one "&", and a single "&" marks an access key.
-    static QString CaptionText(const QAbstractButton &button)
-    {
-        QString text = button.text();
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == QLatin1Char('&'))
-                text.remove(i, 1);
-        return text;
-    }
 
     std::function<void()> FCopy;
 };

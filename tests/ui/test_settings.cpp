@@ -266,8 +266,6 @@ protected:
         return read;
     }
 
-    void Click(QPushButton *button) { User::Click(button, Qt::LeftButton, button->rect().center()); }
-
     // Sets a new price for the crop of `row` in the crop editor, as the user types it and clicks "set".
     void SetCropPrice(int row, const QString &price)
     {
@@ -275,7 +273,7 @@ protected:
         ClickRow(e.CorpsList, row);
         e.CorpsCost->selectAll();
         QTest::keyClicks(e.CorpsCost, price);
-        Click(e.OK);
+        ClickButton(e.OK);
     }
 };
 
@@ -292,23 +290,23 @@ TEST_F(AutoSave, EveryChangeOfAnEditorIsSavedAtOnce)
         EXPECT_EQ(OnDisk().CorpsData.at(1).Cost, 275) << "set";
 
         AnswerPrompt(QStringLiteral("Wheat"));
-        Click(CorpsEditor->ADD);
+        ClickButton(CorpsEditor->ADD);
         ASSERT_EQ(OnDisk().CorpsData.size(), 3u) << "add";
         EXPECT_EQ(OnDisk().CorpsData.back().Name, "Wheat");
 
         ClickRow(CorpsEditor->CorpsList, 0);
-        Click(CorpsEditor->DEL);
+        ClickButton(CorpsEditor->DEL);
         ASSERT_EQ(OnDisk().CorpsData.size(), 2u) << "del";
         EXPECT_EQ(OnDisk().CorpsData.front().Name, "Oat");
     });
     InEditor(w.mRewards, RewardsEditor.get(), [&] {
         ClickRow(RewardsEditor->RewardList, 0);
-        Click(RewardsEditor->DEL);
+        ClickButton(RewardsEditor->DEL);
         EXPECT_EQ(OnDisk().RewardData.size(), 1u) << "del";
         ClickRow(RewardsEditor->RewardList, 0);
         RewardsEditor->RewardCost->selectAll();
         QTest::keyClicks(RewardsEditor->RewardCost, QStringLiteral("640"));
-        Click(RewardsEditor->OK);
+        ClickButton(RewardsEditor->OK);
         EXPECT_EQ(OnDisk().RewardData.at(0).Cost, 640) << "set";
     });
     ExpectSaved();
@@ -325,7 +323,7 @@ TEST_F(AutoSave, UncheckedNothingIsWrittenUntilSave)
     InEditor(w.mCorps, CorpsEditor.get(), [&] {
         SetCropPrice(0, QStringLiteral("999"));
         AnswerPrompt(QStringLiteral("Wheat"));
-        Click(CorpsEditor->ADD);
+        ClickButton(CorpsEditor->ADD);
     });
     EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")), corps);
     Choose(w.mSave);

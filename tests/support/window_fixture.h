@@ -97,6 +97,22 @@ protected:
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
+    // The program folder's two catalogue files, as given (Windows-1251 bytes).
+    void WriteCatalogue(const std::string &corps, const std::string &rewards)
+    {
+        WriteFile(QStringLiteral("corps.cfg"), corps);
+        WriteFile(QStringLiteral("rewards.cfg"), rewards);
+    }
+
+    // The icons the tests' catalogues name: a rose among the crops, iron and silk among the
+    // rewards.
+    void WriteSampleIcons(QColor rose = Qt::blue, QColor iron = Qt::red, QColor silk = Qt::green)
+    {
+        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), rose);
+        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), iron);
+        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), silk);
+    }
+
     QByteArray ReadFile(const QString &relative) const
     {
         QFile f(PathOf(relative));

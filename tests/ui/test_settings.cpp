@@ -129,8 +129,7 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
 // in it; a file naming no known order gives the file's own.
 TEST_F(Settings, TheSortOrderComesBackAfterARestart)
 {
-    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteCatalogue(CorpsFile, RewardsFile);
     TfrmMain &w = Open();
     EXPECT_TRUE(w.mSortFile->isChecked());
     Choose(w.mSortLevel);
@@ -171,8 +170,7 @@ TEST_F(Settings, EveryMarkOfTheFileReachesTheItemsAndTheRows)
 // without a box; the catalogue is read as always.
 TEST_F(Settings, ADamagedFileGivesTheDefaultsAndNoBox)
 {
-    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteCatalogue(CorpsFile, RewardsFile);
     WriteSettingsFile(std::string("\xff\xfe[View]\0Level=\x01\r\n[Window]\r\nLeft=-99999999999\r\nTop=x\r\n"
                                   "Width=0\r\nHeight=1e9\r\n[Edit]\r\nAutoSave=on\r\n"sv));
     TfrmMain &w = Open();
@@ -237,8 +235,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
     }
 
     // The records' names and prices as a file holds them: a price of 0 or less (a record just

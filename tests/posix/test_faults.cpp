@@ -18,7 +18,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +38,6 @@ const std::string RewardsFile = "[Iron]\r\nIcon=iron\r\nCost=1000\r\n[Silk]\r\nI
 
 constexpr char CaseVariable[] = "SOWTALLY_SAVE_FAULT";
 constexpr char FolderVariable[] = "SOWTALLY_SAVE_FAULT_FOLDER";
-constexpr uid_t Nobody = 65534;
 constexpr rlim_t DiskSpace = 4096; // bytes a file may grow to while the disk is "full"
 
 enum class TSaveFault { ReadOnlyFolder, ReadOnlyFile, VanishedFolder, DiskFull };
@@ -145,15 +143,10 @@ TEST_F(SaveFaultChild, DISABLED_Run)
         if (caseName == QLatin1String(candidate.Name))
             c = &candidate;
     ASSERT_NE(c, nullptr) << caseName.toStdString();
-    if (geteuid() == 0) {
-        // The fixture's own folder too, so that it can still be removed at the end.
-        ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, Nobody), 0);
-        ASSERT_EQ(setgid(Nobody), 0);
-        ASSERT_EQ(setuid(Nobody), 0);
-        // Giving up root makes a process undumpable, which would keep the leak checker of a
-        // sanitized build from inspecting it at exit.
-        prctl(PR_SET_DUMPABLE, 1);
-    }
+    // The fixture's own folder too, so that it can still be removed at the end.
+    if (geteuid() == 0)
+        ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, NoGroup), 0);
+    ASSERT_TRUE(GiveUpRoot());
 
     Window = std::make_unique<TfrmMain>(Catalogue, folder);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
@@ -208,24 +201,9 @@ TEST(RefusedSaves, AreReportedLoseNothingAndASecondSaveSucceeds)
         WriteBytes(dir.filePath("corps.cfg"), CorpsFile);
         WriteBytes(dir.filePath("rewards.cfg"), RewardsFile);
         Chmod(dir.path(), 0755);
-        if (geteuid() == 0) {
-            for (const QString &path : {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")})
-                ASSERT_EQ(chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
-        }
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(CaseVariable), QLatin1String(c.Name));
-        env.insert(QLatin1String(FolderVariable), dir.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=SaveFaultChild.*")});
-        ASSERT_TRUE(child.waitForFinished(300000));
-        const std::string output = child.readAll().toStdString();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-        EXPECT_EQ(child.exitCode(), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+        ASSERT_NO_FATAL_FAILURE(ExpectHiddenTestPasses(
+            QStringLiteral("SaveFaultChild.*"), {{CaseVariable, QLatin1String(c.Name)}, {FolderVariable, dir.path()}},
+            {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")}));
     }
 }
 

@@ -24,9 +24,6 @@ namespace {
 
 std::string Native(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-
 struct stat StatOf(const QString &path, bool follow = true)
 {
     struct stat st {};

@@ -17,7 +17,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +26,6 @@ const std::string CorpsFile = "[Rose]\r\nLevel=5\r\nCost=300\r\nReward1=Iron\r\n
 const std::string RewardsFile = "[Iron]\r\nIcon=iron\r\nCost=1000\r\n[Silk]\r\nIcon=silk\r\nCost=500\r\n";
 
 constexpr char FolderVariable[] = "SOWTALLY_SETTINGS_FOLDER";
-constexpr uid_t Nobody = 65534;
 
 QString SettingsName()
 {
@@ -83,12 +81,9 @@ TEST_F(SettingsFaults, AFifoIsNeitherReadNorWritten)
 TEST_F(SettingsFaults, DISABLED_ReadOnlyChild)
 {
     const QString folder = qEnvironmentVariable(FolderVariable);
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, Nobody), 0);
-        ASSERT_EQ(setgid(Nobody), 0);
-        ASSERT_EQ(setuid(Nobody), 0);
-        prctl(PR_SET_DUMPABLE, 1); // so that a sanitizer's leak check can still look at it
-    }
+    if (geteuid() == 0)
+        ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, NoGroup), 0);
+    ASSERT_TRUE(GiveUpRoot());
     const QString corps = QDir(folder).filePath(QStringLiteral("corps.cfg"));
     Chmod(corps, 0444);
     Chmod(folder, 0555);
@@ -144,23 +139,7 @@ TEST(SettingsFaultsAsAUser, ReadOnlyFolderAndFile)
     WriteBytes(dir.filePath("corps.cfg"), CorpsFile);
     WriteBytes(dir.filePath("rewards.cfg"), RewardsFile);
     Chmod(dir.path(), 0755);
-    if (geteuid() == 0) {
-        for (const QString &path : {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")})
-            ASSERT_EQ(chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
-    }
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(FolderVariable), dir.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=SettingsFaults.DISABLED_ReadOnlyChild")});
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const std::string output = child.readAll().toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    ExpectHiddenTestPasses(QStringLiteral("SettingsFaults.DISABLED_ReadOnlyChild"), {{FolderVariable, dir.path()}},
+                           {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")});
     Chmod(dir.path(), 0755); // should the child have stopped before it gave the rights back
 }

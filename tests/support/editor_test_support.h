@@ -1,10 +1,8 @@
 #pragma once
-// Helpers for the editor dialog tests: a program folder with icon files, user-level clicks and
-// typing, answering the modal name prompt, and a fixture that shows one editor over a stand-in
-// main window with the runs both editors' tests share (their design tables, their tab order,
-// the prompt answers that add nothing, the row selected after "del"). Every modal dialog that
-// opens while no answer is expected is closed at once and fails the test, so a test never
-// hangs on one.
+// What the editor dialog tests share beyond the window fixture: typing as a keyboard does, the
+// editors' design tables and tab order, and a fixture that shows one editor over a stand-in main
+// window with the runs both editors' tests share (the prompt answers that add nothing, the row
+// selected after "del").
 
 #include "model/catalogue.h"
 #include "model/cp1251.h"
@@ -12,6 +10,7 @@
 #include "render/view_settings.h"
 #include "ui/controls.h"
 #include "ui/program_context.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,51 +50,6 @@ inline void ExpectOpensCentredOver(const QWidget &editor, const QWidget &owner)
             << "the caption is off the screen";
 }
 
-// A program folder of its own per test, with the two icon folders.
-class TProgramFolder {
-public:
-    TProgramFolder()
-    {
-        QDir(Path()).mkpath(QStringLiteral("icons/corps"));
-        QDir(Path()).mkpath(QStringLiteral("icons/rewards"));
-    }
-    QString Path() const { return FDir.path(); }
-
-    // A 32 x 32 icon of one colour at `relative` (e.g. "icons/corps/Potato.png").
-    void WriteIcon(const QString &relative, QColor colour) const
-    {
-        QImage image(32, 32, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(Path() + '/' + relative, "PNG")) << relative.toStdString();
-    }
-    void WriteFile(const QString &relative) const
-    {
-        QFile f(Path() + '/' + relative);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << relative.toStdString();
-        f.write("x");
-    }
-    void MakeFolder(const QString &relative) const { ASSERT_TRUE(QDir(Path()).mkpath(relative)); }
-    void RemoveFolder(const QString &relative) const
-    {
-        ASSERT_TRUE(QDir(Path() + '/' + relative).removeRecursively());
-    }
-
-private:
-    QTemporaryDir FDir;
-};
-
-inline void ClickRow(TListBox *list, int row)
-{
-    const QRect r = list->visualItemRect(list->item(row));
-    ASSERT_FALSE(r.isEmpty()) << "row " << row << " is not on screen";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-}
-
-inline void ClickButton(QPushButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // Types `text` into `w` one character at a time, as a keyboard would (any script).
 inline void TypeText(QWidget *w, const QString &text)
 {
@@ -118,79 +72,6 @@ struct TPromptSeen {
     QString OkText;
     QString CancelText;
     bool OkIsDefault = false;
-};
-
-class TModalGuard {
-public:
-    TModalGuard()
-    {
-        FGuard.setInterval(50);
-        QObject::connect(&FGuard, &QTimer::timeout, [this] {
-            if (FExpecting)
-                return;
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "unexpected modal dialog: " << modal->windowTitle().toStdString();
-                modal->close();
-            }
-        });
-        FGuard.start();
-    }
-
-    // Runs `action`, which must open the name prompt, and answers the prompt: with nothing
-    // (`typed` empty and `ok` false) it is cancelled; otherwise `typed` is typed over the
-    // selected preset and the OK button clicked. Typing an empty text with ok keeps the preset.
-    TPromptSeen AnswerPrompt(const std::function<void()> &action, const QString &typed, bool ok)
-    {
-        TPromptSeen seen;
-        QTimer answer;
-        answer.setInterval(10);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answer.stop();
-            auto *edit = box->findChild<QLineEdit *>();
-            seen.Shown = true;
-            seen.Title = box->windowTitle();
-            seen.Label = box->labelText();
-            seen.Text = edit->text();
-            seen.Selected = edit->selectedText();
-            seen.MaxLength = edit->maxLength();
-            QPushButton *okButton = nullptr;
-            QPushButton *cancelButton = nullptr;
-            for (QPushButton *b : box->findChildren<QPushButton *>()) {
-                if (b->text() == box->okButtonText())
-                    okButton = b;
-                else if (b->text() == box->cancelButtonText())
-                    cancelButton = b;
-            }
-            seen.OkText = okButton ? okButton->text() : QString();
-            seen.CancelText = cancelButton ? cancelButton->text() : QString();
-            seen.OkIsDefault = okButton && okButton->isDefault();
-            if (!okButton || !cancelButton) {
-                ADD_FAILURE() << "the name prompt lacks its OK or Cancel button";
-                box->reject();
-                return;
-            }
-            if (!ok) {
-                QTest::mouseClick(cancelButton, Qt::LeftButton);
-                return;
-            }
-            TypeText(edit, typed);
-            QTest::mouseClick(okButton, Qt::LeftButton);
-        });
-        FExpecting = true;
-        answer.start();
-        action();
-        answer.stop();
-        FExpecting = false;
-        EXPECT_TRUE(seen.Shown) << "no name prompt appeared";
-        return seen;
-    }
-
-private:
-    QTimer FGuard;
-    bool FExpecting = false;
 };
 
 // A control of a window and where its design puts it.
@@ -242,13 +123,23 @@ struct TDeleteCase {
 // One editor (TfrmCorps or TfrmRewards) on a catalogue of its own, shown over a stand-in main
 // window. `list` is the editor's list and `records` the catalogue's array that the list shows.
 template <class TForm, class TRecord>
-class TEditorTest : public testing::Test {
+class TEditorTest : public TUiFixture {
 protected:
     TEditorTest(TListBox *TForm::*list, std::vector<TRecord> TCatalogue::*records)
         : FList(list), FRecords(records)
     {
+        MakeFolder(QStringLiteral("icons/corps"));
+        MakeFolder(QStringLiteral("icons/rewards"));
         Main.setGeometry(300, 200, 440, 264);
         Main.show();
+    }
+
+    // The editors report nothing in error boxes.
+    void TearDown() override
+    {
+        for (const QString &e : Errors)
+            ADD_FAILURE() << "error box: " << e.toStdString();
+        TUiFixture::TearDown();
     }
 
     // Shows the editor, made on the first showing.
@@ -281,7 +172,50 @@ protected:
     // Presses "add" and answers the name prompt.
     TPromptSeen Add(const QString &typed, bool ok = true)
     {
-        return Guard.AnswerPrompt([this] { ClickButton(Form->ADD); }, typed, ok);
+        return AnswerPromptOf([this] { ClickButton(Form->ADD); }, typed, ok);
+    }
+
+    // Runs `action`, which must open the name prompt, and answers the prompt: with nothing
+    // (`typed` empty and `ok` false) it is cancelled; otherwise `typed` is typed over the
+    // selected preset and the OK button clicked. Typing an empty text with ok keeps the preset.
+    TPromptSeen AnswerPromptOf(const std::function<void()> &action, const QString &typed, bool ok)
+    {
+        TPromptSeen seen;
+        AnswerPromptBy([&](QInputDialog &box) {
+            auto *edit = box.findChild<QLineEdit *>();
+            seen.Shown = true;
+            seen.Title = box.windowTitle();
+            seen.Label = box.labelText();
+            seen.Text = edit->text();
+            seen.Selected = edit->selectedText();
+            seen.MaxLength = edit->maxLength();
+            QPushButton *okButton = nullptr;
+            QPushButton *cancelButton = nullptr;
+            for (QPushButton *b : box.findChildren<QPushButton *>()) {
+                if (b->text() == box.okButtonText())
+                    okButton = b;
+                else if (b->text() == box.cancelButtonText())
+                    cancelButton = b;
+            }
+            seen.OkText = okButton ? okButton->text() : QString();
+            seen.CancelText = cancelButton ? cancelButton->text() : QString();
+            seen.OkIsDefault = okButton && okButton->isDefault();
+            if (!okButton || !cancelButton) {
+                ADD_FAILURE() << "the name prompt lacks its OK or Cancel button";
+                box.reject();
+                return;
+            }
+            if (!ok) {
+                ClickButton(cancelButton);
+                return;
+            }
+            TypeText(edit, typed);
+            ClickButton(okButton);
+        });
+        action();
+        AnswerPromptBy({}); // a prompt that did not come is not answered later
+        EXPECT_TRUE(seen.Shown) << "no name prompt appeared";
+        return seen;
     }
 
     // The shown editor's frame: its object name, caption and client size, a tool window opened
@@ -330,12 +264,9 @@ protected:
         }
     }
 
-    TProgramFolder Folder;
-    TCatalogue Catalogue;
-    TIconStore Icons{Folder.Path()};
+    TIconStore Icons{Folder()};
     TViewSettings View;
-    TProgramContext Context{Folder.Path(), Catalogue, Icons, View, QColor(Qt::lightGray), {}};
-    TModalGuard Guard;
+    TProgramContext Context{Folder(), Catalogue, Icons, View, QColor(Qt::lightGray), {}};
     QWidget Main;
     std::unique_ptr<TForm> Form;
 

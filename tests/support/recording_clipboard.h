@@ -23,10 +23,34 @@ public:
 };
 
 // A file's content written in UTF-8 in the test, as Windows-1251 with CR LF line ends.
-inline std::string WindowsText(const char *utf8)
+inline std::string WindowsText(const std::string &utf8)
 {
-    return ToCp1251(QString::fromUtf8(utf8).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    return ToCp1251(QString::fromStdString(utf8).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
+
+// The copy tests' catalogue (UTF-8, for WindowsText). Роза prefers Шёлк (found, with an icon)
+// over Amber (found, no icon).
+inline const std::string CopyCorps = R"([Роза]
+Level=3
+Icon=rose
+Cost=150
+Reward1=Шёлк
+Reward2=Amber
+RewardType=0
+)";
+// Thorn prefers Lost, which is missing: neither radio is checked, Reward2 names Amber.
+inline const std::string ThornCorps = R"([Thorn]
+Cost=10
+Reward1=Lost
+Reward2=Amber
+RewardType=0
+)";
+inline const std::string CopyRewards = R"([Шёлк]
+Icon=silk
+Cost=40
+[Amber]
+Cost=25
+)";
 
 // The [Links] section with one template for each of the nine copying controls.
 inline const char *const LinkPerControl = R"([Links]

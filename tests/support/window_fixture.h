@@ -1,17 +1,19 @@
 #pragma once
-// A headless fixture for the windows: every test gets a fresh program folder with the
+// The one headless fixture for the windows: every test gets a fresh program folder with the
 // catalogue files and icons it writes itself, error boxes are recorded instead of shown, and a
 // modal dialog that the test did not expect fails the test and is closed at once. The main
 // window may come with the program's real editors, shown from its menu (OpenWithEditors,
 // InEditor), whose name prompts a test answers as a user types or pastes (AnswerPrompt,
-// AnswerPromptWith). A question box that a test expects is answered by a click on one of its
-// buttons (AnswerQuestion).
+// AnswerPromptWith, AnswerPromptBy). A question box that a test expects is answered by a click
+// on one of its buttons (AnswerQuestion). The click helpers below are the tests' one way to
+// click a row, a radio button or a push button.
 
 #include "model/catalogue.h"
 #include "ui/application.h"
 #include "ui/frm_corps.h"
 #include "ui/frm_main.h"
 #include "ui/frm_rewards.h"
+#include "support/user_input.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +39,29 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A user's click on a row of a list, scrolled into view first as a user would. Sent to the
+// list's viewport: a click delivered to the window here leaves the offscreen platform unable to
+// give the main window its activation back after a later menu.
+inline void ClickRow(TListBox *list, int row)
+{
+    ASSERT_LT(row, list->count());
+    list->scrollToItem(list->item(row));
+    const QRect r = list->visualItemRect(list->item(row));
+    ASSERT_TRUE(list->viewport()->rect().contains(r.center())) << "row " << row << " is not on screen";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A user's click on a radio button, on its round mark.
+inline void ClickRadio(QAbstractButton *radio)
+{
+    User::Click(radio, Qt::LeftButton, QPoint(6, radio->height() / 2));
+}
+
+inline void ClickButton(QAbstractButton *button)
+{
+    User::Click(button, Qt::LeftButton, button->rect().center());
+}
 
 class TUiFixture : public ::testing::Test {
 protected:
@@ -71,6 +97,22 @@ protected:
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
+    // The program folder's two catalogue files, as given (Windows-1251 bytes).
+    void WriteCatalogue(const std::string &corps, const std::string &rewards)
+    {
+        WriteFile(QStringLiteral("corps.cfg"), corps);
+        WriteFile(QStringLiteral("rewards.cfg"), rewards);
+    }
+
+    // The icons the tests' catalogues name: a rose among the crops, iron and silk among the
+    // rewards.
+    void WriteSampleIcons(QColor rose = Qt::blue, QColor iron = Qt::red, QColor silk = Qt::green)
+    {
+        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), rose);
+        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), iron);
+        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), silk);
+    }
+
     QByteArray ReadFile(const QString &relative) const
     {
         QFile f(PathOf(relative));
@@ -86,10 +128,17 @@ protected:
     }
     void WriteIcon(const QString &kind, const QString &name, QColor colour)
     {
-        const QString path = PathOf(QStringLiteral("icons/%1/%2.png").arg(kind, name));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(PlainIcon(colour).save(path, "PNG"));
+        WriteIconFile(QStringLiteral("icons/%1/%2.png").arg(kind, name), colour);
     }
+    // The same icon under any name, e.g. "icons/corps/Big.PNG".
+    void WriteIconFile(const QString &relative, QColor colour)
+    {
+        const QString path = PathOf(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(PlainIcon(colour).save(path, "PNG")) << relative.toStdString();
+    }
+    void MakeFolder(const QString &relative) const { ASSERT_TRUE(QDir(Folder()).mkpath(relative)); }
+    void RemoveFolder(const QString &relative) const { ASSERT_TRUE(QDir(PathOf(relative)).removeRecursively()); }
 
     // Creates the main window on the folder; it shows itself and loads the catalogue.
     TfrmMain &Open()
@@ -154,7 +203,16 @@ protected:
         });
     }
     // The next name prompt is answered by `edit` acting on the prompt's edit, then Enter.
-    void AnswerPromptWith(std::function<void(QLineEdit *)> edit) { FPromptAnswer = std::move(edit); }
+    void AnswerPromptWith(std::function<void(QLineEdit *)> edit)
+    {
+        AnswerPromptBy([edit = std::move(edit)](QInputDialog &prompt) {
+            auto *line = prompt.findChild<QLineEdit *>();
+            edit(line);
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+    }
+    // The next name prompt is handed to `answer`, which closes it.
+    void AnswerPromptBy(std::function<void(QInputDialog &)> answer) { FPromptAnswer = std::move(answer); }
 
     // The next question box is answered by a click on `button`; its text goes to Questions.
     // `look`, when given, sees the box first.
@@ -164,21 +222,9 @@ protected:
         FQuestionLook = std::move(look);
     }
 
-    // A user's click on a row of a list.
-    static void ClickRow(TListBox *list, int row)
-    {
-        ASSERT_LT(row, list->count());
-        const QRect r = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    // A user's click on a radio button, on its round mark.
-    static void ClickRadio(QAbstractButton *radio)
-    {
-        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-    }
-
-    // Opens the item's menu from the menu bar with the mouse and clicks the item.
+    // Opens the item's menu from the menu bar with the mouse and clicks the item. (Straight to
+    // the menu bar and the menu: a click delivered to the popup's window leaves the offscreen
+    // platform with no active window once the menu closes.)
     void Choose(QAction *item)
     {
         QMenu *menu = nullptr;
@@ -213,10 +259,7 @@ private:
         if (!modal || FExpected.contains(modal) || FExpectedNames.contains(modal->objectName()))
             return;
         if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && FPromptAnswer) {
-            auto *edit = prompt->findChild<QLineEdit *>();
-            const auto answer = std::exchange(FPromptAnswer, {});
-            answer(edit);
-            QTest::keyClick(edit, Qt::Key_Return);
+            std::exchange(FPromptAnswer, {})(*prompt);
             return;
         }
         if (auto *box = qobject_cast<QMessageBox *>(modal); box && FQuestionAnswer) {
@@ -226,7 +269,7 @@ private:
             if (FQuestionLook)
                 std::exchange(FQuestionLook, {})(*box);
             if (button) {
-                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                ClickButton(button);
                 return;
             }
             ADD_FAILURE() << "the question box has no such button";
@@ -243,7 +286,7 @@ private:
     QTimer FModalGuard;
     QSet<QWidget *> FExpected;
     QSet<QString> FExpectedNames;
-    std::function<void(QLineEdit *)> FPromptAnswer;
+    std::function<void(QInputDialog &)> FPromptAnswer;
     std::optional<QMessageBox::StandardButton> FQuestionAnswer;
     std::function<void(QMessageBox &)> FQuestionLook;
 };

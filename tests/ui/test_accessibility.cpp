@@ -163,11 +163,8 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
-        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::blue);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), Qt::red);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::green);
+        WriteCatalogue(CorpsFile, RewardsFile);
+        WriteSampleIcons();
     }
 
     void TypeCount(const QString &text)

@@ -16,21 +16,6 @@
 
 namespace {
 
-const char *const Corps = R"([Роза]
-Icon=rose
-Cost=150
-Reward1=Шёлк
-Reward2=Amber
-RewardType=0
-)";
-
-const char *const Rewards = R"([Шёлк]
-Icon=silk
-Cost=40
-[Amber]
-Cost=25
-)";
-
 const QString Copy = QStringLiteral("Копировать ссылку");
 
 class AccessibleCopies : public TUiFixture {
@@ -38,8 +23,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
-        WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
+        WriteCatalogue(WindowsText(CopyCorps), WindowsText(CopyRewards));
         WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(LinkPerControl));
         WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::red);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::blue);

@@ -62,8 +62,7 @@ protected:
         RewardsBytes = Bytes(SampleFile("rewards.cfg"));
         ASSERT_FALSE(CorpsBytes.isEmpty());
         ASSERT_FALSE(RewardsBytes.isEmpty());
-        WriteFile(QStringLiteral("corps.cfg"), CorpsBytes.toStdString());
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsBytes.toStdString());
+        WriteCatalogue(CorpsBytes.toStdString(), RewardsBytes.toStdString());
     }
 
     QString Native(const char *name) const { return QDir::toNativeSeparators(PathOf(QLatin1String(name))); }

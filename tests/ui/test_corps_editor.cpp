@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CorpsEditor, WindowFollowsItsDesign)
 {
-    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    WriteIconFile("icons/corps/Beet.png", Qt::red);
     AddReward("Gem", 5, "");
     AddCorps("Beet", 1, 10, "Gem", "Gem", "Beet");
     Open();
@@ -110,7 +110,7 @@ TEST_F(CorpsEditor, TabKeyWalksEveryControlInItsOrder)
 TEST_F(CorpsEditor, EscapeAndEnterDoNothingAndCloseOnlyHides)
 {
     AddCorps("Beet", 1, 10, "", "", "");
-    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    WriteIconFile("icons/corps/Beet.png", Qt::red);
     Open();
     ClickRow(Form->CorpsList, 0);
     Retype(Form->CorpsCost, "77");
@@ -132,7 +132,7 @@ TEST_F(CorpsEditor, AddThenSetOnFirstShowingStoresMinusOneAndEmptyNames)
 {
     AddReward("Gem", 5, "");
     AddCorps("Beet", 3, 40, "Gem", "Gem", "");
-    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    WriteIconFile("icons/corps/Beet.png", Qt::red);
     Open();
 
     const TPromptSeen seen = Add("Carrot");
@@ -160,7 +160,7 @@ TEST_F(CorpsEditor, SetRightAfterAddCopiesTheCropShownBefore)
 {
     AddReward("Gem", 5, "");
     AddCorps("Beet", 3, 40, "Gem", "", "Beet");
-    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    WriteIconFile("icons/corps/Beet.png", Qt::red);
     Open();
     ClickRow(Form->CorpsList, 0);
     Add("Carrot");
@@ -193,8 +193,8 @@ TEST_F(CorpsEditor, AddedNameIsTrimmedAndKeptInTheCodePage)
 
 TEST_F(CorpsEditor, ClickShowsTheCropAndSetWritesTheFieldsBack)
 {
-    Folder.WriteIcon("icons/corps/Potato.png", Qt::red);
-    Folder.WriteIcon("icons/corps/Sprout.png", Qt::green);
+    WriteIconFile("icons/corps/Potato.png", Qt::red);
+    WriteIconFile("icons/corps/Sprout.png", Qt::green);
     AddReward(Cp("Ягода"), 7, "");
     AddReward("Gem", 9, "");
     AddReward("Shell", 2, "");
@@ -289,7 +289,7 @@ TEST_F(CorpsEditor, SetAndDeleteWithNoRowSelectedDoNothing)
 
 TEST_F(CorpsEditor, ShowingAgainRebuildsTheListsAndKeepsTheFields)
 {
-    Folder.WriteIcon("icons/corps/A.png", Qt::blue);
+    WriteIconFile("icons/corps/A.png", Qt::blue);
     AddReward("Gem", 1, "");
     AddCorps("A", 4, 44, "Gem", "Gem", "A");
     Open();
@@ -313,26 +313,26 @@ TEST_F(CorpsEditor, ShowingAgainRebuildsTheListsAndKeepsTheFields)
 
 TEST_F(CorpsEditor, IconPickerListsThePngEntriesACatalogueCanNameByNameIgnoringCase)
 {
-    Folder.WriteIcon("icons/corps/Potato.png", Qt::red);
-    Folder.WriteIcon("icons/corps/Big.PNG", Qt::red);
-    Folder.WriteIcon("icons/corps/apple.Png", Qt::red);
-    Folder.WriteIcon("icons/corps/Ягода.png", Qt::red);
-    Folder.WriteFile("icons/corps/.hidden.png");
-    Folder.WriteFile("icons/corps/notes.txt");
-    Folder.WriteFile("icons/corps/old.png.bak");
-    Folder.MakeFolder("icons/corps/dir.png");
+    WriteIconFile("icons/corps/Potato.png", Qt::red);
+    WriteIconFile("icons/corps/Big.PNG", Qt::red);
+    WriteIconFile("icons/corps/apple.Png", Qt::red);
+    WriteIconFile("icons/corps/Ягода.png", Qt::red);
+    WriteFile("icons/corps/.hidden.png", "x");
+    WriteFile("icons/corps/notes.txt", "x");
+    WriteFile("icons/corps/old.png.bak", "x");
+    MakeFolder("icons/corps/dir.png");
     // Names a saved catalogue could not keep are not offered.
 #ifndef _WIN32 // Windows file names hold no line breaks
-    Folder.WriteIcon("icons/corps/Line\nBreak.png", Qt::red);
+    WriteIconFile("icons/corps/Line\nBreak.png", Qt::red);
 #endif
-    Folder.WriteIcon("icons/corps/Blank last .png", Qt::red);
-    Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
+    WriteIconFile("icons/corps/Blank last .png", Qt::red);
+    WriteIconFile("icons/rewards/Gem.png", Qt::red);
     Open();
     EXPECT_EQ(Entries(Form->CorpsIconList),
               QStringList({".hidden", "apple", "Big", "dir", "Potato", "Ягода"}));
     Form->close();
 
-    Folder.RemoveFolder("icons/corps");
+    RemoveFolder("icons/corps");
     Open();
     EXPECT_EQ(Form->CorpsIconList->count(), 0);
 }

@@ -71,8 +71,7 @@ TEST_F(UnreadableCatalogue, BinaryGarbageShowsTheSectionsThatFollowIt)
     std::string garbage(1 << 20, '\0');
     for (char &byte : garbage)
         byte = static_cast<char>(random());
-    WriteFile(QStringLiteral("corps.cfg"), garbage + "\r\n[Wheat]\r\nCost=300\r\nReward1=Iron\r\n");
-    WriteFile(QStringLiteral("rewards.cfg"), garbage + "\r\n" + RewardsFile);
+    WriteCatalogue(garbage + "\r\n[Wheat]\r\nCost=300\r\nReward1=Iron\r\n", garbage + "\r\n" + RewardsFile);
 
     TfrmMain &w = OpenAndCompare("1 MB of binary garbage");
     ASSERT_EQ(w.CorpsList->item(w.CorpsList->count() - 1)->text(), QStringLiteral("Wheat"));
@@ -91,8 +90,7 @@ TEST_F(UnreadableCatalogue, TenMegabytesListAsManyCropsAsTheSectionListHolds)
                  "\r\nReward1=Iron\r\nReward2=Silk\r\n; " + std::string(180, '.') + "\r\n";
         ++sections;
     }
-    WriteFile(QStringLiteral("corps.cfg"), corps);
-    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteCatalogue(corps, RewardsFile);
 
     TfrmMain &w = OpenAndCompare("10 MB crop file");
     ASSERT_GT(w.CorpsList->count(), 1000);

@@ -18,28 +18,6 @@
 
 namespace {
 
-// Роза prefers Шёлк; Thorn prefers a reward that is missing, so neither radio is checked.
-const char *const Corps = R"([Роза]
-Level=3
-Icon=rose
-Cost=150
-Reward1=Шёлк
-Reward2=Amber
-RewardType=0
-[Thorn]
-Cost=10
-Reward1=Lost
-Reward2=Amber
-RewardType=0
-)";
-
-const char *const Rewards = R"([Шёлк]
-Icon=silk
-Cost=40
-[Amber]
-Cost=25
-)";
-
 // Counts what the mouse delivers, to any object.
 class TMouseWatch final : public QObject {
 public:
@@ -140,8 +118,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
-        WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
+        WriteCatalogue(WindowsText(CopyCorps + ThornCorps), WindowsText(CopyRewards));
         WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), WindowsText(LinkPerControl));
         WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::red);
         WriteIcon(QStringLiteral("corps"), QStringLiteral("thorn"), Qt::green);

@@ -28,34 +28,16 @@ RewardCountLabel=RewardCountLabel|%IconName%|%ItemName%|%ItemCount%
 RewardIcon=RewardIcon|%IconName%|%ItemName%|%ItemCount%
 )";
 
-// Роза prefers Шёлк (found) over Amber (found, no icon).
-// Thorn prefers Lost, which is missing: neither radio is checked, Reward2 names Amber.
-// Briar prefers Lost as its second reward: neither radio is checked, Reward2 has no caption.
-const char *const Corps = R"([Роза]
-Icon=rose
-Cost=150
-Reward1=Шёлк
-Reward2=Amber
-RewardType=0
-[Thorn]
-Cost=10
-Reward1=Lost
-Reward2=Amber
-RewardType=0
-[Briar]
+// The copy tests' catalogue, and Briar, which prefers Lost as its second reward: neither radio
+// is checked, Reward2 has no caption. The nameless reward must not be taken for the one an
+// empty caption names.
+const std::string Corps = CopyCorps + ThornCorps + R"([Briar]
 Cost=10
 Reward1=Шёлк
 Reward2=Lost
 RewardType=1
 )";
-
-// The nameless reward must not be taken for the one an empty caption names.
-const char *const Rewards = R"([Шёлк]
-Icon=silk
-Cost=40
-[Amber]
-Cost=25
-[]
+const std::string Rewards = CopyRewards + R"([]
 Icon=nameless
 Cost=1
 )";
@@ -133,8 +115,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), WindowsText(Corps));
-        WriteFile(QStringLiteral("rewards.cfg"), WindowsText(Rewards));
+        WriteCatalogue(WindowsText(Corps), WindowsText(Rewards));
         WriteFile(LinkFile(), WindowsText(Links));
         Open();
         ASSERT_EQ(Window->CorpsList->count(), 3);

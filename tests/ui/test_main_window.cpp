@@ -49,11 +49,8 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
-        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Blue);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), Red);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Green);
+        WriteCatalogue(CorpsFile, RewardsFile);
+        WriteSampleIcons(Blue, Red, Green);
     }
 
     TfrmMain &W() { return *Window; }

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
     }
 
     // The reward the main window checks for the crop in that row.

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(RewardsEditor, WindowFollowsItsDesign)
 {
-    Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
+    WriteIconFile("icons/rewards/Gem.png", Qt::red);
     AddReward("Gem", 5, "Gem");
     Open();
     ExpectFrame("frmRewards", " Список вознаграждений", QSize(369, 240));
@@ -64,7 +64,7 @@ TEST_F(RewardsEditor, WindowFollowsItsDesign)
 TEST_F(RewardsEditor, AddThenSetOnFirstShowingStoresMinusOneAndNoIcon)
 {
     AddReward("Gem", 5, "Gem");
-    Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
+    WriteIconFile("icons/rewards/Gem.png", Qt::red);
     Open();
     const TPromptSeen seen = Add("  Shell ");
     EXPECT_EQ(seen.Title, "Вознаграждения");
@@ -82,7 +82,7 @@ TEST_F(RewardsEditor, AddThenSetOnFirstShowingStoresMinusOneAndNoIcon)
 TEST_F(RewardsEditor, SetRightAfterAddCopiesTheRewardShownBefore)
 {
     AddReward("Gem", 5, "gem");
-    Folder.WriteIcon("icons/rewards/Gem.png", Qt::red);
+    WriteIconFile("icons/rewards/Gem.png", Qt::red);
     Open();
     ClickRow(Form->RewardList, 0);
     EXPECT_EQ(Form->RewardIconList->currentText(), "Gem") << "icon names differing in case";
@@ -104,8 +104,8 @@ TEST_F(RewardsEditor, PromptAnswersThatAddNothing)
 
 TEST_F(RewardsEditor, ClickShowsTheRewardAndSetWritesItBack)
 {
-    Folder.WriteIcon(QStringLiteral("icons/rewards/Ягода.png"), Qt::red);
-    Folder.WriteIcon("icons/rewards/Shell.png", Qt::green);
+    WriteIconFile(QStringLiteral("icons/rewards/Ягода.png"), Qt::red);
+    WriteIconFile("icons/rewards/Shell.png", Qt::green);
     AddReward("Berry", 12, Cp("Ягода"));
     AddReward("Pearl", 3, Cp("ЯГОДА"));
     AddReward("Stone", 4, "NotInFolder");
@@ -208,9 +208,9 @@ TEST_F(RewardsEditor, DeletedRewardStillNamedByACropShowsNoSelectionInTheCropEdi
 
 TEST_F(RewardsEditor, IconPickerListsTheRewardFolder)
 {
-    Folder.WriteIcon("icons/rewards/Zinc.PNG", Qt::red);
-    Folder.MakeFolder("icons/rewards/amber.png");
-    Folder.WriteIcon("icons/corps/Beet.png", Qt::red);
+    WriteIconFile("icons/rewards/Zinc.PNG", Qt::red);
+    MakeFolder("icons/rewards/amber.png");
+    WriteIconFile("icons/corps/Beet.png", Qt::red);
     Open();
     ASSERT_EQ(Form->RewardIconList->count(), 2);
     EXPECT_EQ(Form->RewardIconList->itemText(0), "amber");

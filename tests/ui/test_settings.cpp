@@ -129,8 +129,7 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
 // in it; a file naming no known order gives the file's own.
 TEST_F(Settings, TheSortOrderComesBackAfterARestart)
 {
-    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteCatalogue(CorpsFile, RewardsFile);
     TfrmMain &w = Open();
     EXPECT_TRUE(w.mSortFile->isChecked());
     Choose(w.mSortLevel);
@@ -171,8 +170,7 @@ TEST_F(Settings, EveryMarkOfTheFileReachesTheItemsAndTheRows)
 // without a box; the catalogue is read as always.
 TEST_F(Settings, ADamagedFileGivesTheDefaultsAndNoBox)
 {
-    WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteCatalogue(CorpsFile, RewardsFile);
     WriteSettingsFile(std::string("\xff\xfe[View]\0Level=\x01\r\n[Window]\r\nLeft=-99999999999\r\nTop=x\r\n"
                                   "Width=0\r\nHeight=1e9\r\n[Edit]\r\nAutoSave=on\r\n"sv));
     TfrmMain &w = Open();
@@ -237,8 +235,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
     }
 
     // The records' names and prices as a file holds them: a price of 0 or less (a record just
@@ -266,8 +263,6 @@ protected:
         return read;
     }
 
-    void Click(QPushButton *button) { User::Click(button, Qt::LeftButton, button->rect().center()); }
-
     // Sets a new price for the crop of `row` in the crop editor, as the user types it and clicks "set".
     void SetCropPrice(int row, const QString &price)
     {
@@ -275,7 +270,7 @@ protected:
         ClickRow(e.CorpsList, row);
         e.CorpsCost->selectAll();
         QTest::keyClicks(e.CorpsCost, price);
-        Click(e.OK);
+        ClickButton(e.OK);
     }
 };
 
@@ -292,23 +287,23 @@ TEST_F(AutoSave, EveryChangeOfAnEditorIsSavedAtOnce)
         EXPECT_EQ(OnDisk().CorpsData.at(1).Cost, 275) << "set";
 
         AnswerPrompt(QStringLiteral("Wheat"));
-        Click(CorpsEditor->ADD);
+        ClickButton(CorpsEditor->ADD);
         ASSERT_EQ(OnDisk().CorpsData.size(), 3u) << "add";
         EXPECT_EQ(OnDisk().CorpsData.back().Name, "Wheat");
 
         ClickRow(CorpsEditor->CorpsList, 0);
-        Click(CorpsEditor->DEL);
+        ClickButton(CorpsEditor->DEL);
         ASSERT_EQ(OnDisk().CorpsData.size(), 2u) << "del";
         EXPECT_EQ(OnDisk().CorpsData.front().Name, "Oat");
     });
     InEditor(w.mRewards, RewardsEditor.get(), [&] {
         ClickRow(RewardsEditor->RewardList, 0);
-        Click(RewardsEditor->DEL);
+        ClickButton(RewardsEditor->DEL);
         EXPECT_EQ(OnDisk().RewardData.size(), 1u) << "del";
         ClickRow(RewardsEditor->RewardList, 0);
         RewardsEditor->RewardCost->selectAll();
         QTest::keyClicks(RewardsEditor->RewardCost, QStringLiteral("640"));
-        Click(RewardsEditor->OK);
+        ClickButton(RewardsEditor->OK);
         EXPECT_EQ(OnDisk().RewardData.at(0).Cost, 640) << "set";
     });
     ExpectSaved();
@@ -325,7 +320,7 @@ TEST_F(AutoSave, UncheckedNothingIsWrittenUntilSave)
     InEditor(w.mCorps, CorpsEditor.get(), [&] {
         SetCropPrice(0, QStringLiteral("999"));
         AnswerPrompt(QStringLiteral("Wheat"));
-        Click(CorpsEditor->ADD);
+        ClickButton(CorpsEditor->ADD);
     });
     EXPECT_EQ(ReadFile(QStringLiteral("corps.cfg")), corps);
     Choose(w.mSave);

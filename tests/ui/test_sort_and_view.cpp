@@ -69,15 +69,12 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
         std::string links = "[Links]\r\n";
         for (const char *c : LinkControls)
             links += std::string(c) + "=" + c + "|%IconName%|%ItemName%|%ItemCount%\r\n";
         WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), links);
-        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::blue);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), Qt::red);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::green);
+        WriteSampleIcons();
     }
 
     void TearDown() override

@@ -75,12 +75,9 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
         WriteFile(LinkFileName(QCoreApplication::applicationFilePath()), LinksFile);
-        WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::blue);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), Qt::red);
-        WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::green);
+        WriteSampleIcons();
     }
     void TearDown() override
     {
@@ -287,8 +284,7 @@ TEST_F(UserActions, ARowSelectedFromCodeIsScrolledIntoView)
         corps += "[Crop" + std::to_string(i) + "]\r\nCost=" + std::to_string(100 + i) + "\r\n";
         rewards += "[Reward" + std::to_string(i) + "]\r\nCost=" + std::to_string(100 + i) + "\r\n";
     }
-    WriteFile(QStringLiteral("corps.cfg"), corps);
-    WriteFile(QStringLiteral("rewards.cfg"), rewards);
+    WriteCatalogue(corps, rewards);
     TfrmMain &w = OpenWithEditors();
     w.CorpsList->setFocus();
     User::Key(w.CorpsList, Qt::Key_End);

@@ -91,8 +91,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
     }
 };
 
@@ -111,8 +110,7 @@ TEST_F(WindowsSave, ARefusedFileShowsTheErrorWithBackslashesAndLosesNothing)
                  {"corps.cfg", TRefusal::ReadOnly, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.held) + (c.how == TRefusal::Held ? " held" : " read-only"));
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
         Errors.clear();
         Open();
         Catalogue.CorpsData[0].Cost = 450;

@@ -6,9 +6,9 @@
 #include "model/cp1251.h"
 #include "model/link_template.h"
 #include "render/fonts.h"
-#include "storage/profile_file.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/window_placement.h"
 #include "ui/link_access.h"
@@ -58,23 +58,6 @@ QString Decimal(std::int32_t value)
     return QString::number(value);
 }
 
-// Drawing of the whole window is suspended while the guard lives, and resumed (with one
-// repaint) when it goes, also when a handler leaves by an error.
-class TDrawingSuspended {
-public:
-    explicit TDrawingSuspended(QWidget *window) : FWindow(window), FWasEnabled(window->updatesEnabled())
-    {
-        FWindow->setUpdatesEnabled(false);
-    }
-    ~TDrawingSuspended() { FWindow->setUpdatesEnabled(FWasEnabled); }
-    TDrawingSuspended(const TDrawingSuspended &) = delete;
-    TDrawingSuspended &operator=(const TDrawingSuspended &) = delete;
-
-private:
-    QWidget *FWindow;
-    bool FWasEnabled;
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget *parent)
@@ -82,7 +65,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}},
+      FLinks(programFolder),
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}, &FLinks},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -103,7 +87,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // control, and the copy actions come with the interface.
     ConnectLinkKeys();
     NameControls(*this);
-    FContext.CatalogueChanged = [this] { CatalogueChanged(); };
+    FContext.CatalogueChanged.Listen([this] { CatalogueChanged(); });
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -187,6 +171,7 @@ void TfrmMain::CreateControls()
                                          ItemHeight(TRowKind::MainCorps), CorpsList);
     CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
     CorpsListDrawItem->Attach(*CorpsList);
+    FCropList.emplace(*CorpsList, FCatalogue);
     place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
@@ -365,8 +350,7 @@ void TfrmMain::ResetControls()
 {
     const TShownItemsNamed named(*this);
     const QColor colour = WindowColour();
-    CorpsList->SetItems({});
-    FRowRecords.clear();
+    FCropList->Clear();
     CorpsCount->clear();
     CorpsCost->clear();
     Reward1->SetCaption(QString());
@@ -399,17 +383,17 @@ void TfrmMain::FormCreate(QObject *)
     activateWindow();
     QCoreApplication::processEvents();
 
-    ReadLinks();
+    FLinks.ReadLinks();
 
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty())
-        FillCorpsList();
+        FCropList->Fill();
 }
 
 void TfrmMain::FormDestroy(QObject *)
 {
     FIconCache.Reset();
-    FLinks.clear();
+    FLinks.Clear();
 }
 
 void TfrmMain::RefreshCorpsList()
@@ -417,22 +401,19 @@ void TfrmMain::RefreshCorpsList()
     const TDrawingSuspended suspended(this);
     // The record at the selected row's position is selected again, whatever crop an editor
     // has put there.
-    const int record = RecordOfRow(CorpsList->SelectedRow());
+    const int record = FCropList->SelectedRecord();
     ResetControls();
-    FillCorpsList();
-    CorpsList->SelectRow(RowOfRecord(record));
+    FCropList->Fill();
+    FCropList->SelectRecord(record);
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
 }
 
-void TfrmMain::CorpsListClick(QObject *Sender)
+void TfrmMain::CorpsListClick(QObject *)
 {
     const TShownItemsNamed named(*this);
-    auto *list = qobject_cast<TListBox *>(Sender);
-    if (!list || list->SelectedRow() < 0)
-        return;
-    const int index = FCatalogue.FindCorps(ToCp1251(list->SelectedText()));
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
     // A copy: the handlers raised below must not see the record move under them.
@@ -576,66 +557,18 @@ void TfrmMain::mSortClick(QObject *)
 
 void TfrmMain::SetSortOrder(TSortOrder order)
 {
-    FSortOrder = order;
+    FCropList->SetSortOrder(order);
     ShowSortOrder();
-    // Only the list changes: drawn once, from the event loop, when it is filled.
-    const TDrawingSuspended suspended(CorpsList);
-    const int record = RecordOfRow(CorpsList->SelectedRow());
-    const bool shown = CorpsList->SelectionIsShown();
-    if (static_cast<std::size_t>(CorpsList->count()) == FCatalogue.CorpsData.size()) {
-        // As many rows as crops: the rows are renamed where they stand, which costs half of
-        // making them anew.
-        FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
-        for (int row = 0; row < CorpsList->count(); ++row)
-            CorpsList->item(row)->setText(RowText(row));
-    } else {
-        FillCorpsList();
-    }
-    CorpsList->SelectRow(RowOfRecord(record));
-    // The fields still show that crop, with what the user typed and chose.
-    if (shown)
-        CorpsList->SelectionShown();
 }
 
 void TfrmMain::ShowSortOrder()
 {
-    switch (FSortOrder) {
+    switch (SortOrder()) {
     case TSortOrder::File: mSortFile->setChecked(true); break;
     case TSortOrder::Level: mSortLevel->setChecked(true); break;
     case TSortOrder::Name: mSortName->setChecked(true); break;
     case TSortOrder::Cost: mSortCost->setChecked(true); break;
     }
-}
-
-// The rows are the crops' names in the chosen order; FRowRecords says which record each shows.
-void TfrmMain::FillCorpsList()
-{
-    FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
-    QStringList rows;
-    rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
-    for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
-        rows << RowText(row);
-    CorpsList->SetItems(rows);
-}
-
-QString TfrmMain::RowText(int row) const
-{
-    return FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(RecordOfRow(row))].Name);
-}
-
-int TfrmMain::RecordOfRow(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= FRowRecords.size())
-        return -1;
-    return FRowRecords[static_cast<std::size_t>(row)];
-}
-
-int TfrmMain::RowOfRecord(int record) const
-{
-    if (record < 0)
-        return -1;
-    const auto found = std::find(FRowRecords.begin(), FRowRecords.end(), record);
-    return found == FRowRecords.end() ? -1 : static_cast<int>(found - FRowRecords.begin());
 }
 
 void TfrmMain::mLoadClick(QObject *Sender)
@@ -728,30 +661,15 @@ void TfrmMain::ConnectLinkTriggers()
     BindHandler(RewardIcon, &TImage::Click, this, &TfrmMain::RewardIconClick);
 }
 
-// The link file lies beside the catalogue files and is named after the executable.
-void TfrmMain::ReadLinks()
-{
-    const QString path = QDir(FFolder).filePath(LinkFileName(QCoreApplication::applicationFilePath()));
-    FLinks = TProfileFile(path).ListLines("Links");
-}
-
 void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                         std::string_view count)
 {
-    std::string text;
-    try {
-        text = FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count);
-    } catch (const ELinkTooLong &) {
-        throw ELinkTooLong(controlName); // the clipboard keeps what it holds
-    }
-    FClipboard->PutText(text);
+    FLinks.CopyLink(controlName, iconName, itemName, count);
 }
 
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
 {
-    if (CorpsList->SelectedRow() < 0)
-        return;
-    const int index = FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
     const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
@@ -895,11 +813,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-bool TfrmMain::ShowsCrop() const
-{
-    return CorpsList->SelectedRow() >= 0 && FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())) >= 0;
-}
-
 // As CopyRewardLink looks the reward up.
 bool TfrmMain::NamesReward(const TRadioButton *reward) const
 {
@@ -920,7 +833,7 @@ void TfrmMain::ConnectLinkKeys()
                              RunHandler([&] { (this->*trigger)(control); });
                          }};
     };
-    const auto crop = [this] { return ShowsCrop(); };
+    const auto crop = [this] { return FCropList->ShownCrop() >= 0; };
     const auto reward1 = [this] { return NamesReward(Reward1); };
     const auto reward2 = [this] { return NamesReward(Reward2); };
     const auto chosen = [this] { return NamesReward(Reward1->isChecked() ? Reward1 : Reward2); };

@@ -36,6 +36,11 @@ protected:
     TEditorDialog(const TProgramContext &context, QWidget *parent, const char *objectName,
                   const QString &caption, QSize clientSize);
 
+    // The edges the editors' controls are anchored to (FAnchors).
+    static constexpr int kTop = TAnchors::Top;
+    static constexpr int kRight = TAnchors::Right;
+    static constexpr int kAll = TAnchors::All;
+
     template <class TControl>
     static TControl *Named(TControl *control, const char *name)
     {
@@ -86,8 +91,8 @@ protected:
     // then selects the row that followed it, or the new last row (none when the list is now
     // empty), and gives the list the focus. Does nothing when no row is selected.
     void DeleteSelected(TListBox &list, void (TCatalogue::*remove)(int));
-    // Tells the main window that the catalogue has changed (set, add or del), as the last step
-    // of the handler that changed it.
+    // Notifies the context's listeners that the catalogue has changed (set, add or del), as the last
+    // step of the handler that changed it.
     void CatalogueChanged();
 
     void showEvent(QShowEvent *e) override;

@@ -210,6 +210,11 @@ ECatalogueNotRead::ECatalogueNotRead(QStringList fullPaths)
 {
 }
 
+QStringList CatalogueFilePaths(const QString &folder)
+{
+    return {CorpsFile(folder), RewardsFile(folder)};
+}
+
 void ForgetCatalogueFiles(TCatalogue &catalogue, const QString &folder)
 {
     for (const QString &path : {CorpsFile(folder), RewardsFile(folder)})

@@ -49,6 +49,9 @@ private:
 // other file.
 using TReplaceChangedFile = std::function<bool(const QString &fullPath)>;
 
+// The absolute paths of `folder`'s catalogue files: corps.cfg and rewards.cfg.
+QStringList CatalogueFilePaths(const QString &folder);
+
 // Empties the catalogue and makes both catalogue files of `folder` count as not read, as a load
 // does before it reads them. A caller that has other work to do before LoadCatalogue, and whose
 // failure would leave the catalogue unread, calls it first.

@@ -111,8 +111,10 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
-    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath()));
-    FSavedSettings = ReadSettings(FSettingsPath);
+    const QString executable = QCoreApplication::applicationFilePath();
+    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(executable));
+    FProgramFiles = CatalogueFilePaths(FFolder) << QDir(FFolder).filePath(LinkFileName(executable));
+    FSavedSettings = ReadSettings(FSettingsPath, FProgramFiles);
     ApplySettings(FSavedSettings);
     PlaceWindow(FSavedSettings);
 
@@ -885,7 +887,7 @@ void TfrmMain::SaveSettings()
     const TSettings settings = CurrentSettings();
     if (settings == FSavedSettings)
         return;
-    if (WriteSettings(FSettingsPath, settings))
+    if (WriteSettings(FSettingsPath, settings, FProgramFiles))
         FSavedSettings = settings;
 }
 

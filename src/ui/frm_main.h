@@ -215,6 +215,7 @@ private:
     TQtClipboard FQtClipboard;
     TClipboardSink *FClipboard = &FQtClipboard;
     QString FSettingsPath;
+    QStringList FProgramFiles; // the files the settings file must never be: catalogue and links
     TSettings FSavedSettings;  // as last read from or written to the settings file
     QRect FStartPlace;         // the window's place and size once it was first shown
     TLinkMenus *FLinkMenus = nullptr;

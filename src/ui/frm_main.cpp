@@ -707,7 +707,7 @@ void TfrmMain::BeginProgress(std::int32_t count)
 void TfrmMain::StepProgress()
 {
     Gauge->AddProgress(1);
-    Gauge->repaint();
+    Gauge->RepaintIfChanged();
 }
 
 void TfrmMain::EndProgress()
@@ -826,12 +826,18 @@ void TfrmMain::mAutoSaveClick(QObject *)
     SaveSettings();
 }
 
-// Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
-// questions and error boxes; a save that fails leaves the change in memory for the next one.
+// Autosave: each change an editor makes is saved as File -> Save saves it, with the same
+// questions and error boxes (TAutosave says when); a save that fails leaves the change in memory
+// for the next one.
 void TfrmMain::CatalogueChanged()
 {
     if (mAutoSave->isChecked())
-        RunHandler([this] { mSaveClick(mAutoSave); });
+        FAutosave.Changed();
+}
+
+void TfrmMain::AutoSaveCatalogue()
+{
+    RunHandler([this] { mSaveClick(mAutoSave); });
 }
 
 // The View marks go through their menu items and the one handler that reads them.

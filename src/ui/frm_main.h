@@ -28,6 +28,7 @@
 #include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "storage/settings.h"
+#include "ui/autosave.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/gauge.h"
@@ -200,6 +201,7 @@ private:
     TSettings CurrentSettings() const;
     void SaveSettings();
     void CatalogueChanged();
+    void AutoSaveCatalogue();
 
     TCatalogue &FCatalogue;
     QString FFolder;
@@ -216,6 +218,7 @@ private:
     TClipboardSink *FClipboard = &FQtClipboard;
     QString FSettingsPath;
     QStringList FProgramFiles; // the files the settings file must never be: catalogue and links
+    TAutosave FAutosave{[this] { AutoSaveCatalogue(); }};
     TSettings FSavedSettings;  // as last read from or written to the settings file
     QRect FStartPlace;         // the window's place and size once it was first shown
     TLinkMenus *FLinkMenus = nullptr;

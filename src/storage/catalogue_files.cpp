@@ -3,12 +3,12 @@
 #include "model/byte_text.h"
 #include "storage/profile_file.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -86,22 +86,21 @@ private:
     std::vector<bool> FClaimed;
 };
 
-// A catalogue file as a save last knew it: its size and modification time, or that there was no
-// regular file of its name (nothing, or something that is neither read nor written).
-struct TFileStamp {
+// A catalogue file's content as a load read it or a save wrote it: whether there was a file,
+// and the digest of its bytes. Only the bytes count: a file rewritten with the same size and
+// time differs, one touched to a new time without a change in its bytes does not.
+struct TFileBaseline {
     bool Exists = false;
-    qint64 Size = 0;
-    qint64 Modified = 0; // milliseconds since the epoch
+    QByteArray Digest;
 
-    bool operator==(const TFileStamp &) const = default;
+    bool operator==(const TFileBaseline &) const = default;
 };
 
-TFileStamp StampOf(const QString &path)
+TFileBaseline BaselineOf(const TProfileFile &file)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (file.Missing() || file.Unread())
         return {};
-    return {true, info.size(), info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
+    return {true, file.ContentDigest()};
 }
 
 // What the last load of a catalogue file's folder made of that file. A file that the load did
@@ -111,7 +110,7 @@ TFileStamp StampOf(const QString &path)
 // that a save can tell whether something else has changed it since.
 struct TLoadedFile {
     bool Read = false;
-    TFileStamp Stamp; // when Read: the file as the load read it, or as the last save wrote it
+    TFileBaseline Baseline; // when Read: the file as the load read it, or as the last save wrote it
 };
 
 std::map<QString, TLoadedFile> &LoadedFiles()
@@ -126,13 +125,12 @@ bool WasRead(const QString &path)
     return found != LoadedFiles().end() && found->second.Read;
 }
 
-// Writes one file's records in array order, each through `writeKeys(file, record)`, and
-// erases the sections that no record claimed.
+// Writes one file's records in array order, each through `writeKeys(file, record)`, into the
+// file as read, erases the sections that no record claimed, and writes the file.
 template <class TRecord, class TWriteKeys>
-void SaveRecords(const std::vector<TRecord> &records, const QString &path, TProgressSink &progress,
+void SaveRecords(const std::vector<TRecord> &records, TProfileFile &file, TProgressSink &progress,
                  TWriteKeys writeKeys)
 {
-    TProfileFile file(path);
     TStaleSections sections(file.ListSections());
     if (!records.empty()) {
         TProgressScope gauge(progress, records.size());
@@ -155,8 +153,6 @@ template <class TRecord, class TReadKeys>
 std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QString &path,
                                      TProgressSink &progress, TReadKeys readKeys)
 {
-    // Taken before the read: a change made while it reads is then seen by the next save.
-    const TFileStamp stamp = StampOf(path);
     const TProfileFile file(path);
     std::vector<std::string> names = file.ListSections();
     records.assign(names.size(), TRecord{});
@@ -169,7 +165,7 @@ std::vector<std::string> LoadRecords(std::vector<TRecord> &records, const QStrin
         }
     }
     if (!file.Unread())
-        LoadedFiles()[path] = TLoadedFile{true, stamp};
+        LoadedFiles()[path] = TLoadedFile{true, BaselineOf(file)};
     return names;
 }
 
@@ -186,13 +182,22 @@ void SaveFile(const std::vector<TRecord> &records, const QString &path, TProgres
             notRead << path;
         return;
     }
-    const TFileStamp now = StampOf(path);
+    std::optional<TProfileFile> file;
+    file.emplace(path);
     // A file that is gone loses nothing by being written again; what is no regular file is
     // refused by the write below.
-    if (known && now.Exists && now != loaded->second.Stamp && !replaceChanged(path))
-        return;
-    SaveRecords(records, path, progress, writeKeys);
-    LoadedFiles()[path] = TLoadedFile{true, StampOf(path)};
+    const TFileBaseline now = BaselineOf(*file);
+    if (known && now.Exists && now != loaded->second.Baseline) {
+        if (!replaceChanged(path))
+            return;
+        // Read again: the file may have changed once more while the question stood open, and
+        // what else it holds (comments, other keys) is kept from the latest.
+        file.emplace(path);
+    }
+    SaveRecords(records, *file, progress, writeKeys);
+    // The bytes the save wrote (or, when it had nothing to change, those it read), not the file
+    // as it is now: a change another program makes from here on is a change for the next save.
+    LoadedFiles()[path] = TLoadedFile{true, BaselineOf(*file)};
 }
 
 } // namespace
@@ -208,6 +213,11 @@ ECatalogueNotRead::ECatalogueNotRead(QStringList fullPaths)
       }()),
       FFileNames(std::move(fullPaths))
 {
+}
+
+QStringList CatalogueFilePaths(const QString &folder)
+{
+    return {CorpsFile(folder), RewardsFile(folder)};
 }
 
 void ForgetCatalogueFiles(TCatalogue &catalogue, const QString &folder)

@@ -44,10 +44,14 @@ private:
 };
 
 // Asked by a save before it replaces a catalogue file that has changed on disk since the last
-// load read it or the last save wrote it (its size or modification time differ); the full path
-// is given. True replaces the file; false leaves it as it is, and the save goes on with the
+// load read it or the last save wrote it: its bytes differ from those read or written (a
+// SHA-256 digest of them is kept; size and times do not count), or it has appeared where there
+// was none. The full path is given. True replaces the file; false leaves it as it is, and the save goes on with the
 // other file.
 using TReplaceChangedFile = std::function<bool(const QString &fullPath)>;
+
+// The absolute paths of `folder`'s catalogue files: corps.cfg and rewards.cfg.
+QStringList CatalogueFilePaths(const QString &folder);
 
 // Empties the catalogue and makes both catalogue files of `folder` count as not read, as a load
 // does before it reads them. A caller that has other work to do before LoadCatalogue, and whose
@@ -74,7 +78,8 @@ std::vector<std::string> LoadCatalogue(TCatalogue &catalogue, const QString &fol
 // records, the file is not written either, since they would replace what the file holds: the
 // save goes on with the other file and then throws ECatalogueNotRead. A file that was read, and
 // has changed on disk since (or appeared there), is replaced only when `replaceChanged` says
-// so. What a save writes becomes what the next save compares the file with.
+// so. What a save writes becomes what the next save compares the file with: the bytes it
+// wrote, not the file as found after the write.
 //
 // Throws EIniFileException ("Unable to write to <full path>") when a file cannot be written or
 // this save cannot read it: that file is then left as it was, and when it is rewards.cfg,

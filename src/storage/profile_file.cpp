@@ -4,6 +4,7 @@
 #include "model/integer_text.h"
 #include "storage/whole_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -219,7 +220,9 @@ std::size_t TProfileFile::TFoldHash::operator()(std::string_view name) const
 TProfileFile::TProfileFile(const QString &path) : FFileName(QFileInfo(path).absoluteFilePath())
 {
     FSections.emplace_back(); // lines before the first section
-    FUnread = ReadWholeFile(FFileName, FContent) == TFileRead::NotRead;
+    const TFileRead read = ReadWholeFile(FFileName, FContent);
+    FUnread = read == TFileRead::NotRead;
+    FMissing = read == TFileRead::Missing;
     Parse();
 }
 
@@ -730,13 +733,35 @@ std::string TProfileFile::Serialize() const
     return out;
 }
 
+namespace {
+
+QByteArray DigestOf(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+QByteArray TProfileFile::ContentDigest() const
+{
+    if (FDigest.isEmpty())
+        FDigest = DigestOf(FContent);
+    return FDigest;
+}
+
 void TProfileFile::Flush()
 {
     if (!FChanged)
         return;
     // What could not be read is not replaced by what was made without it.
-    if (FUnread || !WriteWholeFile(FFileName, Serialize()))
+    if (FUnread)
         throw EIniFileException(FFileName);
+    const std::string content = Serialize();
+    if (!WriteWholeFile(FFileName, content))
+        throw EIniFileException(FFileName);
+    FDigest = DigestOf(content);
+    FMissing = false;
     FChanged = false;
 }
 

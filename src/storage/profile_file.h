@@ -25,6 +25,7 @@
 // file at once. The destructor does not write: whatever was not flushed is
 // dropped, so that a save that stopped half way leaves the file as it was.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -75,6 +76,12 @@ public:
     const QString &FileName() const { return FFileName; }
     // True when the file was there but was not read (see the constructor).
     bool Unread() const { return FUnread; }
+    // True when there was nothing of that name to read, until a Flush writes the file.
+    bool Missing() const { return FMissing; }
+    // SHA-256 of the bytes the file held when it was read, or of those the last Flush wrote:
+    // what was on the disk the last time this object touched it, whatever the file's size and
+    // times say.
+    QByteArray ContentDigest() const;
 
     // Section and key names are taken without spaces or tabs at either end in every
     // operation below, as the file reads them.
@@ -205,6 +212,8 @@ private:
     std::unordered_map<std::string_view, TTwins, TFoldHash, TFoldEqual> FByName;
     bool FChanged = false;
     bool FUnread = false;           // the file was there but was not read
+    bool FMissing = false;          // there was no file to read
+    mutable QByteArray FDigest;     // of the bytes last read or written; empty until asked for
     // A load or save asks for one section several times running, and for several of its keys:
     // the last section found, and the key lines of the last section asked, are kept. Without
     // them a load of 1,023 + 1,023 records takes 2.2 times the instructions, a save 2.3 times.

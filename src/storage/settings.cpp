@@ -58,6 +58,14 @@ std::string_view NameOf(TSortOrder order)
     return SortOrderNames[0].second;
 }
 
+bool IsProgramFile(const QString &path, const QStringList &programFiles)
+{
+    for (const QString &other : programFiles)
+        if (IsSameFile(path, other))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString SettingsFileName(const QString &executableFilePath, TExecutableNaming naming)
@@ -66,11 +74,11 @@ QString SettingsFileName(const QString &executableFilePath, TExecutableNaming na
     return LinkFileName(executableFilePath, naming).chopped(4) + QStringLiteral(".ini");
 }
 
-TSettings ReadSettings(const QString &path)
+TSettings ReadSettings(const QString &path, const QStringList &programFiles)
 {
     TSettings settings;
     std::string content;
-    if (ReadWholeFile(path, content, MaxSettingsFileSize) != TFileRead::Read)
+    if (IsProgramFile(path, programFiles) || ReadWholeFile(path, content, MaxSettingsFileSize) != TFileRead::Read)
         return settings;
     const TProfileFile file(path, std::move(content));
     settings.View.mLevel = ReadFlag(file, View, "Level", settings.View.mLevel);
@@ -91,7 +99,7 @@ TSettings ReadSettings(const QString &path)
     return settings;
 }
 
-bool WriteSettings(const QString &path, const TSettings &settings) noexcept
+bool WriteSettings(const QString &path, const TSettings &settings, const QStringList &programFiles) noexcept
 {
     try {
         std::string content;
@@ -112,6 +120,9 @@ bool WriteSettings(const QString &path, const TSettings &settings) noexcept
             file.WriteInteger(Window, "Width", settings.Size->width());
             file.WriteInteger(Window, "Height", settings.Size->height());
         }
+        // Looked at last, just before the write: a link made while the file was read counts too.
+        if (IsProgramFile(path, programFiles))
+            return false;
         file.Flush();
         return true;
     } catch (...) {

@@ -12,6 +12,10 @@
 // one whose value is not one of those above, gives that key's default; a file that is missing,
 // is not a regular file, may not be read or is larger than MaxSettingsFileSize gives all the
 // defaults. Left and Top are taken only together, and Width and Height.
+//
+// The settings file is never one of the program's other files (`programFiles`: the catalogue
+// files and the link file), whatever its name: one that is the same file as any of them, as a
+// link or a second hard link of it, is neither read (all the defaults) nor written.
 
 #include "model/link_template.h"
 #include "model/sort_order.h"
@@ -20,6 +24,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <optional>
@@ -43,8 +48,8 @@ inline constexpr int MaxSettingsCoordinate = 100000;
 // The settings file's name (no folder) for the executable at executableFilePath.
 QString SettingsFileName(const QString &executableFilePath, TExecutableNaming naming = NativeExecutableNaming);
 
-TSettings ReadSettings(const QString &path);
+TSettings ReadSettings(const QString &path, const QStringList &programFiles = {});
 // Writes every key of `settings` into the file at `path`, keeping whatever else the file holds
 // (other keys, comments). The file is replaced whole or not at all; a file that ReadSettings
 // would not read is left alone. False when nothing was written.
-bool WriteSettings(const QString &path, const TSettings &settings) noexcept;
+bool WriteSettings(const QString &path, const TSettings &settings, const QStringList &programFiles = {}) noexcept;

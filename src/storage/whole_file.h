@@ -50,6 +50,11 @@ enum class TFileRead {
 // file larger than `maxSize` bytes (at most MaxFileSize) is not read.
 TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t maxSize = MaxFileSize);
 
+// True when both paths lead, through any links, to one existing file: the same device and
+// inode on POSIX systems (so also two hard links of one file), the same volume and file index on
+// Windows. Nothing is opened for reading or writing; false when either cannot be looked at.
+bool IsSameFile(const QString &a, const QString &b);
+
 // Makes `content` the whole content of the file at `path`, creating it when missing. False
 // when that fails or is refused (a file that is not regular, or may not be written); the file
 // is then as it was, unless putting the old bytes back after a failed in-place write failed too.

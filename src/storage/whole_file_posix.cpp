@@ -354,6 +354,13 @@ TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t m
     return TFileRead::Read;
 }
 
+bool IsSameFile(const QString &a, const QString &b)
+{
+    struct stat x {}, y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 bool WriteWholeFile(const QString &path, std::string_view content)
 {
     const QByteArray name = QFile::encodeName(path);

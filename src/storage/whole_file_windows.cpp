@@ -221,6 +221,19 @@ TFileRead ReadWholeFile(const QString &path, std::string &content, std::size_t m
     return TFileRead::Read;
 }
 
+bool IsSameFile(const QString &a, const QString &b)
+{
+    // Opened for no access at all: only the attributes are asked for, links are followed.
+    const auto identify = [](const QString &path, BY_HANDLE_FILE_INFORMATION &info) {
+        const THandle file(CreateFileW(NativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
+    };
+    BY_HANDLE_FILE_INFORMATION x{}, y{};
+    return identify(a, x) && identify(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
 bool WriteWholeFile(const QString &path, std::string_view content)
 {
     std::wstring target = NativePath(path);

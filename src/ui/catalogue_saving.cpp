@@ -27,7 +27,8 @@ const QString ChangedOnDiskQuestion = QStringLiteral(
 
 TCatalogueSaving::TCatalogueSaving(TCatalogue &catalogue, QString folder, QWidget &window, TProgressSink &progress,
                                    const QAction &autoSave, TCatalogueNotice &changed)
-    : FCatalogue(catalogue), FFolder(std::move(folder)), FWindow(window), FProgress(progress), FAutoSave(autoSave)
+    : FCatalogue(catalogue), FFolder(std::move(folder)), FWindow(window), FProgress(progress), FAutoSave(autoSave),
+      FAutosaveTiming([this] { RunHandler([this] { Save(); }); })
 {
     changed.Listen([this] { Autosave(); });
 }
@@ -48,7 +49,7 @@ void TCatalogueSaving::Save()
 void TCatalogueSaving::Autosave()
 {
     if (FAutoSave.isChecked())
-        RunHandler([this] { Save(); });
+        FAutosaveTiming.Changed();
 }
 
 // No is the default, so that a hasty Enter loses nothing.

@@ -5,6 +5,8 @@
 // says which files the last Load could not read and so were not written. Autosave saves as
 // Save does after each change an editor makes, while its menu item is checked.
 
+#include "ui/autosave.h"
+
 #include <QString>
 
 class QAction;
@@ -25,7 +27,8 @@ public:
     // Other errors (a write that fails) are thrown, for the handler's error box.
     void Save();
     // Saves as Save does while Autosave is on, with the same questions and error boxes; a save
-    // that fails leaves the change in memory for the next one. Never throws.
+    // that fails leaves the change in memory for the next one. Changes that come while a save
+    // runs are saved together after it (TAutosave). Never throws.
     void Autosave();
 
 private:
@@ -36,4 +39,5 @@ private:
     QWidget &FWindow;
     TProgressSink &FProgress;
     const QAction &FAutoSave;
+    TAutosave FAutosaveTiming; // runs Save through RunHandler
 };

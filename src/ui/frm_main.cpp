@@ -89,8 +89,10 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
+    const QString executable = QCoreApplication::applicationFilePath();
     FSettings = std::make_unique<TMainSettings>(
-        *this, QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath())));
+        *this, QDir(FFolder).filePath(SettingsFileName(executable)),
+        CatalogueFilePaths(FFolder) << QDir(FFolder).filePath(LinkFileName(executable)));
     FSettings->ReadAndApply();
     FSettings->PlaceWindow();
 
@@ -596,7 +598,7 @@ void TfrmMain::BeginProgress(std::int32_t count)
 void TfrmMain::StepProgress()
 {
     Gauge->AddProgress(1);
-    Gauge->repaint();
+    Gauge->RepaintIfChanged();
 }
 
 void TfrmMain::EndProgress()

@@ -15,7 +15,11 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
 
 void TGauge::NameProgress()
 {
-    NameShownValue(*this, QStringLiteral("Выполнено: %1%").arg(PercentDone()));
+    const int percent = PercentDone();
+    if (percent == FNamedPercent)
+        return;
+    FNamedPercent = percent;
+    NameShownValue(*this, QStringLiteral("Выполнено: %1%").arg(percent));
 }
 
 void TGauge::SetMaxValue(std::int32_t value)
@@ -42,13 +46,26 @@ int TGauge::PercentDone() const
     return static_cast<int>(std::int64_t{FProgress} * 100 / FMaxValue);
 }
 
+int TGauge::FilledWidth() const
+{
+    return static_cast<int>(std::int64_t{width()} * FProgress / FMaxValue);
+}
+
+void TGauge::RepaintIfChanged()
+{
+    if (FilledWidth() != FPaintedWidth || PercentDone() != FPaintedPercent)
+        repaint();
+}
+
 void TGauge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QColor face = palette().color(QPalette::Window);
     const QColor bar(Qt::darkBlue);  // navy
     const QRect all = rect();
-    const int filled = static_cast<int>(std::int64_t{all.width()} * FProgress / FMaxValue);
+    const int filled = FilledWidth();
+    FPaintedWidth = filled;
+    FPaintedPercent = PercentDone();
     const QRect barRect(all.left(), all.top(), filled, all.height());
     const QRect restRect(all.left() + filled, all.top(), all.width() - filled, all.height());
     p.fillRect(barRect, bar);

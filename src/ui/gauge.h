@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal progress gauge: a navy bar over the window's face colour, no border, and the
-// whole percentage centred in bold Arial. It is repainted only when asked; the main window
-// asks at every step, since loads and saves run inside one handler without the event loop.
+// whole percentage centred in bold Arial. It is repainted only when asked: loads and saves
+// run inside one handler without the event loop, and RepaintIfChanged at each step paints
+// only the steps that change what it shows (a few hundred at most, whatever the count).
 
 #include <QWidget>
 #include <cstdint>
@@ -20,13 +21,20 @@ public:
     std::int32_t Progress() const { return FProgress; }
     int PercentDone() const;   // 100 * progress / maximum, rounded down
 
+    // Paints at once when the bar's length or the percentage differs from its last paint.
+    void RepaintIfChanged();
+
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     // Its accessible name carries the percentage, so a screen reader hears it change.
     void NameProgress();
+    int FilledWidth() const;
 
     std::int32_t FMaxValue = 100;
     std::int32_t FProgress = 0;
+    int FNamedPercent = -1;
+    int FPaintedPercent = -1, FPaintedWidth = -1; // as last painted; -1: not yet
+
 };

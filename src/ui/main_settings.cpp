@@ -7,7 +7,7 @@
 
 void TMainSettings::ReadAndApply()
 {
-    FSaved = ReadSettings(FPath);
+    FSaved = ReadSettings(FPath, FProgramFiles);
     TfrmMain &w = FWindow;
     w.mLevel->setChecked(FSaved.View.mLevel);
     w.mCost->setChecked(FSaved.View.mCost);
@@ -58,6 +58,6 @@ void TMainSettings::Write()
     const TSettings settings = Collect();
     if (settings == FSaved)
         return;
-    if (WriteSettings(FPath, settings))
+    if (WriteSettings(FPath, settings, FProgramFiles))
         FSaved = settings;
 }

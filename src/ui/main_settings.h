@@ -8,13 +8,20 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 class TfrmMain;
 
 class TMainSettings {
 public:
-    // `path` is the settings file's; `window` outlives this object.
-    TMainSettings(TfrmMain &window, QString path) : FWindow(window), FPath(std::move(path)) {}
+    // `path` is the settings file's; `programFiles` are the files it must never be (the
+    // catalogue files and the link file: see storage/settings.h). `window` outlives this object.
+    TMainSettings(TfrmMain &window, QString path, QStringList programFiles)
+        : FWindow(window), FPath(std::move(path)), FProgramFiles(std::move(programFiles))
+    {
+    }
 
     const QString &Path() const { return FPath; }
 
@@ -39,6 +46,7 @@ public:
 private:
     TfrmMain &FWindow;
     QString FPath;
+    QStringList FProgramFiles;
     TSettings FSaved;   // as last read from or written to the file
     QRect FStartPlace;  // the window's place and size once it was first shown
 };

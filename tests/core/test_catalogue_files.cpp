@@ -390,9 +390,9 @@ TEST_F(CatalogueFilesTest, AFileNotReadAtLoadIsLeftAloneOrNamedAndTheOtherIsSave
             }
 }
 
-// What another program does to the files between the load and the save. A file that differs
-// from what the load read in size or time, or that has appeared, is replaced only when the
-// question says so; answered no, it stays as the other program left it and the other file is
+// What another program does to the files between the load and the save. A file whose bytes
+// differ from what the load read (whatever its size and time say), or that has appeared, is
+// replaced only when the question says so; answered no, it stays as the other program left it and the other file is
 // saved; answered yes, it is saved, and the next save asks nothing.
 TEST_F(CatalogueFilesTest, AFileChangedOnDiskSinceTheLoadIsReplacedOnlyWhenTheAnswerSaysSo)
 {
@@ -417,6 +417,25 @@ TEST_F(CatalogueFilesTest, AFileChangedOnDiskSinceTheLoadIsReplacedOnlyWhenTheAn
              ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
          },
          RewardsFile},
+        {"the crop file edited with its size and time kept", true,
+         [](const QString &corps, const QString &) {
+             const QDateTime modified = QFileInfo(corps).fileTime(QFileDevice::FileModificationTime);
+             std::string bytes = ReadBytes(corps);
+             bytes.replace(bytes.find("Cost=300"), 8, "Cost=777");
+             WriteBytes(corps, bytes);
+             QFile f(corps);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+             ASSERT_EQ(QFileInfo(corps).fileTime(QFileDevice::FileModificationTime), modified);
+         },
+         CorpsFile},
+        {"the reward file touched to a new time, its bytes unchanged", true,
+         [](const QString &, const QString &rewards) {
+             QFile f(rewards);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+         },
+         None},
         {"the reward file made where there was none", false,
          [](const QString &, const QString &rewards) { WriteBytes(rewards, "[Pea]\r\nCost=7\r\n"); }, RewardsFile},
         {"the crop file deleted", true, [](const QString &corps, const QString &) { QFile::remove(corps); }, None},

@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -143,3 +146,79 @@ TEST(SettingsFaultsAsAUser, ReadOnlyFolderAndFile)
                            {dir.path(), dir.filePath("corps.cfg"), dir.filePath("rewards.cfg")});
     Chmod(dir.path(), 0755); // should the child have stopped before it gave the rights back
 }
+
+namespace {
+
+enum class TLinkKind { Symbolic, Hard };
+
+// The settings file made one of the program's other files: `from` becomes a link of `kind` to
+// `to` (names relative to the program folder; "settings" and "links" stand for the settings
+// file and the link file of the test program).
+struct TLinkedSettingsCase {
+    const char *Name;
+    const char *From;
+    const char *To;
+    TLinkKind Kind;
+};
+
+void PrintTo(const TLinkedSettingsCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+QString ProgramFileName(const char *name)
+{
+    if (std::string_view(name) == "settings")
+        return SettingsName();
+    if (std::string_view(name) == "links")
+        return LinkFileName(QCoreApplication::applicationFilePath());
+    return QString::fromLatin1(name);
+}
+
+class SettingsLinkedToProgramFile : public TUiFixture, public ::testing::WithParamInterface<TLinkedSettingsCase> {};
+
+} // namespace
+
+// Whatever links make the settings file, the catalogue and the link file keep their bytes when
+// a View mark changes and the window closes, the links stay links, and nothing the catalogue
+// holds is taken for a setting (its [Edit] section would check Autosave).
+TEST_P(SettingsLinkedToProgramFile, NeitherReadNorWritten)
+{
+    const std::string corps = CorpsFile + "[Edit]\r\nAutoSave=1\r\n";
+    const std::string links = "[Links]\r\nCorpsList=%ItemName%\r\n";
+    WriteFile(QStringLiteral("corps.cfg"), corps);
+    WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+    WriteFile(ProgramFileName("links"), links);
+    const QByteArray from = QFile::encodeName(PathOf(ProgramFileName(GetParam().From)));
+    const QByteArray to = QFile::encodeName(PathOf(ProgramFileName(GetParam().To)));
+    // A link to the settings file takes over the content of the file it replaces.
+    if (!QFileInfo::exists(QFile::decodeName(to))) {
+        ASSERT_EQ(std::rename(from.constData(), to.constData()), 0);
+    }
+    std::remove(from.constData());
+    const bool symbolic = GetParam().Kind == TLinkKind::Symbolic;
+    ASSERT_EQ(symbolic ? symlink(to.constData(), from.constData()) : link(to.constData(), from.constData()), 0);
+
+    TfrmMain &w = Open();
+    EXPECT_FALSE(w.mAutoSave->isChecked());
+    Choose(w.mCost);
+    w.move(w.pos() + QPoint(5, 5));
+    Choose(w.mExit);
+
+    EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("corps.cfg"))), corps);
+    EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("rewards.cfg"))), RewardsFile);
+    EXPECT_EQ(ReadBytes(PathOf(ProgramFileName("links"))), links);
+    struct stat st {};
+    ASSERT_EQ(lstat(from.constData(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), symbolic);
+    EXPECT_TRUE(Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLinkedToProgramFile,
+    ::testing::Values(TLinkedSettingsCase{"SymlinkToCorps", "settings", "corps.cfg", TLinkKind::Symbolic},
+                      TLinkedSettingsCase{"HardLinkOfCorps", "settings", "corps.cfg", TLinkKind::Hard},
+                      TLinkedSettingsCase{"SymlinkToRewards", "settings", "rewards.cfg", TLinkKind::Symbolic},
+                      TLinkedSettingsCase{"HardLinkOfLinkFile", "settings", "links", TLinkKind::Hard},
+                      TLinkedSettingsCase{"CorpsASymlinkToSettings", "corps.cfg", "settings", TLinkKind::Symbolic}),
+    [](const ::testing::TestParamInfo<TLinkedSettingsCase> &info) { return std::string(info.param.Name); });

@@ -11,6 +11,7 @@
 #include "ui/window_placement.h"
 
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -230,6 +231,25 @@ TEST_F(Settings, TheWindowIsKeptOnTheScreen)
 
 // ---- Автосохранение ---------------------------------------------------------------------------
 
+// Counts the events of one type that reach an object.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QObject *watched, QEvent::Type type, int &count) : FType(type), FCount(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == FType)
+            ++FCount;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    int &FCount;
+};
+
 class AutoSave : public TUiFixture {
 protected:
     void SetUp() override
@@ -309,6 +329,39 @@ TEST_F(AutoSave, EveryChangeOfAnEditorIsSavedAtOnce)
     ExpectSaved();
     EXPECT_TRUE(Errors.empty());
     EXPECT_FALSE(w.Gauge->isVisible());
+}
+
+// Clicks that wait in the queue while a save runs (a quick user with a large catalogue) are
+// saved together, by one save after the running one, and the last price is on disk when the
+// window is free again. Each save shows the gauge once per file it writes: two saves, four.
+TEST_F(AutoSave, ClicksQueuedBehindASaveAreSavedTogether)
+{
+    TfrmMain &w = OpenWithEditors();
+    Choose(w.mAutoSave);
+    int gaugeShown = 0;
+    TEventCounter shows(w.Gauge, QEvent::Show, gaugeShown);
+    InEditor(w.mCorps, CorpsEditor.get(), [&] {
+        TfrmCorps &e = *CorpsEditor;
+        ClickRow(e.CorpsList, 0);
+        gaugeShown = 0;
+        // A price typed and "set" clicked, five times, queued as the platform queues input.
+        QWindow *window = User::WindowOf(e.OK);
+        const QPointF at = User::InWindow(e.OK, e.OK->rect().center());
+        for (int price = 501; price <= 505; ++price) {
+            QMetaObject::invokeMethod(
+                e.CorpsCost, [&e, price] { e.CorpsCost->setText(QString::number(price)); }, Qt::QueuedConnection);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(window, new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                     : Qt::NoButton,
+                                                                    Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Catalogue.CorpsData.at(0).Cost, 505);
+        EXPECT_EQ(OnDisk().CorpsData.at(0).Cost, 505);
+        EXPECT_EQ(gaugeShown, 4);
+    });
+    EXPECT_TRUE(Errors.empty());
 }
 
 // Unchecked, as at every first start, the editors write nothing; File -> Save does.

@@ -1,6 +1,6 @@
 #pragma once
-// A horizontal progress gauge: a navy bar over the window's face colour, no border, and the
-// whole percentage centred in bold Arial. It is repainted only when asked; the main window
+// A horizontal progress gauge: a navy bar over the window's face colour (on a dark palette, the
+// palette's highlight), no border, and the whole percentage centred in bold Arial. It is repainted only when asked; the main window
 // asks at every step, since loads and saves run inside one handler without the event loop.
 
 #include <QWidget>

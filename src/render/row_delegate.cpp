@@ -146,7 +146,7 @@ void TRowDelegate::DrawRow(QPainter &painter, const QRect &rect, const QString &
         painter.setBrush(palette.brush(group, state.Selected ? QPalette::Highlight : QPalette::Base));
         painter.setPen(text);
         DrawListItem(painter, rect, state, args.Level, args.Price, args.IconName, args.Quality,
-                     args.Name, FView, FIcons);
+                     args.Name, FView, FIcons, ToneOf(palette));
     }
     if (state.Focused)
         DrawFocusFrame(painter, rect, text);

@@ -32,12 +32,16 @@ int TextHeight(const QFont &font)
 }
 
 void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, int textTop,
-                     std::int32_t price)
+                     std::int32_t price, TPaletteTone tone)
 {
     const QPen previous = canvas.pen();
     if (const std::optional<std::uint32_t> colour = CostColor(price, state.Focused)) {
         QPen pen = previous;
-        pen.setColor(QColor::fromRgb(static_cast<QRgb>(*colour)));
+        const QColor design = QColor::fromRgb(static_cast<QRgb>(*colour));
+        // Thin digits are antialiased at their edges, which softens them: some room above the
+        // ratio keeps them readable.
+        pen.setColor(tone == TPaletteTone::Light ? design
+                                                 : ReadableOn(design, canvas.brush().color(), kReadableContrast + 1.0));
         canvas.setPen(pen);
     }
     DrawPiece(canvas, x, left, textTop, QString::fromStdString(FormatThousands(price)));
@@ -76,7 +80,8 @@ QString RowText(const std::vector<TRowPiece> &pieces)
 
 void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, std::int32_t level,
                   std::int32_t price, const std::string &iconName, const std::string &quality,
-                  const std::string &name, const TViewSettings &view, TIconStore &icons)
+                  const std::string &name, const TViewSettings &view, TIconStore &icons,
+                  TPaletteTone tone)
 {
     canvas.fillRect(rect, canvas.brush());
     const int left = rect.left();
@@ -96,7 +101,7 @@ void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, st
 
     for (const TRowPiece &piece : RowPieces(level, price, quality, name, view)) {
         if (piece.Kind == TRowPiece::Price && view.mCostColor)
-            DrawCostColored(canvas, state, x, left, textTop, price);
+            DrawCostColored(canvas, state, x, left, textTop, price, tone);
         else
             DrawPiece(canvas, x, left, textTop, piece.Text);
     }

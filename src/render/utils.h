@@ -8,6 +8,7 @@
 // layout box rounded up.
 
 #include "model/view_settings.h"
+#include "render/text_colours.h"
 
 #include <QPainter>
 #include <QRect>
@@ -52,13 +53,16 @@ QString RowText(const std::vector<TRowPiece> &pieces);
 // view.mCost; coloured through DrawCostColored when view.mCostColor): the pieces of RowPieces. Text starts at left + 2
 // without an icon and at left + H + 6 with one. Texts are Windows-1251 bytes. Any change to
 // the painter's pen is undone before returning. EImageError from the icon store passes through
-// after the background has been filled.
+// after the background has been filled. `tone` is that of the list's palette (see
+// DrawCostColored).
 void DrawListItem(QPainter &canvas, const QRect &rect, TOwnerDrawState state, std::int32_t level,
                   std::int32_t price, const std::string &iconName, const std::string &quality,
-                  const std::string &name, const TViewSettings &view, TIconStore &icons);
+                  const std::string &name, const TViewSettings &view, TIconStore &icons,
+                  TPaletteTone tone = TPaletteTone::Light);
 
 // Draws FormatThousands(price) with its top at (left + x, textTop) in the colour CostColor
 // gives for the price and state.Focused (the current pen colour when it gives none), advances
-// x by the drawn width and restores the previous pen.
+// x by the drawn width and restores the previous pen. On a dark palette that colour is made
+// readable on the painter's brush (the row's background) with ReadableOn.
 void DrawCostColored(QPainter &canvas, TOwnerDrawState state, int &x, int left, int textTop,
-                     std::int32_t price);
+                     std::int32_t price, TPaletteTone tone = TPaletteTone::Light);

@@ -2,6 +2,7 @@
 
 #include "render/row_delegate.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -478,8 +479,39 @@ void TMenu::keyPressEvent(QKeyEvent *e)
     setActiveAction(current == matching.end() || current + 1 == matching.end() ? matching.front() : *(current + 1));
 }
 
+namespace {
+
+class TAccessibleDecoration final : public QAccessibleWidget {
+public:
+    explicit TAccessibleDecoration(QWidget *w) : QAccessibleWidget(w, QAccessible::Border) {}
+
+    // Qt's search by position (QAccessibleWidget::childAt, which the platforms' bridges use)
+    // takes the first child whose rectangle holds the point; an empty one holds none.
+    QRect rect() const override { return QRect(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface *CreateDecorationInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TBevel") && object && object->isWidgetType())
+        return new TAccessibleDecoration(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TBevel::TBevel(QWidget *parent) : QFrame(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(CreateDecorationInterface);
+        return true;
+    }();
+    (void)installed;
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
 }

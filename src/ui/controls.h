@@ -181,8 +181,11 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 
-// A lowered frame around an image or the gauge.
+// A lowered frame around an image or the gauge. It is decoration: an assistive technology finds
+// it in the window's tree but never by position (its accessible rectangle is empty and it is
+// invisible to it), so a reader exploring by pointer reaches what it surrounds.
 class TBevel : public QFrame {
+    Q_OBJECT
 public:
     explicit TBevel(QWidget *parent = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "model/cp1251.h"
 #include "model/link_template.h"
 #include "render/fonts.h"
+#include "render/text_colours.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/catalogue_saving.h"
@@ -65,11 +66,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Caption);
     setFont(ArialFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(pal);
+    setPalette(WithDesignText(palette()));
     FContext.WindowColour = WindowColour();
 
     CreateControls();

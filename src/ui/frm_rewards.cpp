@@ -5,6 +5,7 @@
 #include "model/integer_text.h"
 #include "render/fonts.h"
 #include "render/row_delegate.h"
+#include "render/text_colours.h"
 #include "storage/icon_folder.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
@@ -16,11 +17,7 @@
 TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     : TEditorDialog(context, parent, "frmRewards", QStringLiteral(" Список вознаграждений"), QSize(369, 240))
 {
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    black.setColor(QPalette::Text, Qt::black);
-    black.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(black);
+    setPalette(WithDesignText(palette()));
 
     RewardList = Named(new TListBox(this), "RewardList");
     RewardList->setFont(TerminalFont());

@@ -1,6 +1,7 @@
 #include "ui/gauge.h"
 
 #include "render/fonts.h"
+#include "render/text_colours.h"
 #include "ui/accessibility.h"
 
 #include <QPainter>
@@ -60,8 +61,14 @@ void TGauge::RepaintIfChanged()
 void TGauge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor face = palette().color(QPalette::Window);
-    const QColor bar(Qt::darkBlue);  // navy
+    const QPalette &colours = palette();
+    const QColor face = colours.color(QPalette::Window);
+    // The design's navy bar, with the text in navy beside it and in the face colour over it; on
+    // a dark palette the palette's highlight with its own text colours.
+    const bool light = ToneOf(colours) == TPaletteTone::Light;
+    const QColor bar = light ? QColor(Qt::darkBlue) : colours.color(QPalette::Highlight);
+    const QColor textBeside = light ? bar : colours.color(QPalette::WindowText);
+    const QColor textOver = light ? face : colours.color(QPalette::HighlightedText);
     const QRect all = rect();
     const int filled = FilledWidth();
     FPaintedWidth = filled;
@@ -75,9 +82,9 @@ void TGauge::paintEvent(QPaintEvent *)
     const QString text = QString::number(PercentDone()) + QLatin1Char('%');
     p.setFont(font());
     p.setClipRect(restRect);
-    p.setPen(bar);
+    p.setPen(textBeside);
     p.drawText(all, Qt::AlignCenter, text);
     p.setClipRect(barRect);
-    p.setPen(face);
+    p.setPen(textOver);
     p.drawText(all, Qt::AlignCenter, text);
 }

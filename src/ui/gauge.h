@@ -1,8 +1,9 @@
 #pragma once
-// A horizontal progress gauge: a navy bar over the window's face colour, no border, and the
-// whole percentage centred in bold Arial. It is repainted only when asked: loads and saves
-// run inside one handler without the event loop, and RepaintIfChanged at each step paints
-// only the steps that change what it shows (a few hundred at most, whatever the count).
+// A horizontal progress gauge: a navy bar over the window's face colour (on a dark palette, the
+// palette's highlight), no border, and the whole percentage centred in bold Arial. It is
+// repainted only when asked: loads and saves run inside one handler without the event loop, and
+// RepaintIfChanged at each step paints only the steps that change what it shows (a few hundred
+// at most, whatever the count).
 
 #include <QWidget>
 #include <cstdint>

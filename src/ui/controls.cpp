@@ -367,7 +367,10 @@ void TRadioButton::mouseDoubleClickEvent(QMouseEvent *e)
         emit DblClick();
 }
 
-TLabel::TLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+TLabel::TLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+}
 
 void TLabel::mousePressEvent(QMouseEvent *e)
 {

@@ -50,12 +50,23 @@ bool IsOnSomeScreen(const QRect &frame)
                        [&frame](const QScreen *s) { return s->availableGeometry().intersects(frame); });
 }
 
+QSize FitSize(const QSize &size, const QSize &room, const QSize &least)
+{
+    return size.boundedTo(room).expandedTo(least);
+}
+
 void KeepOnScreen(QWidget &window)
 {
-    const QRect frame = window.frameGeometry();
+    QRect frame = window.frameGeometry();
     const QRect area = AvailableAreaFor(frame);
     if (area.isEmpty())
         return;
+    const QSize margins = frame.size() - window.size();
+    const QSize size = FitSize(window.size(), area.size() - margins, window.minimumSize());
+    if (size != window.size()) {
+        window.resize(size);
+        frame.setSize(size + margins);
+    }
     const QRect fitted = FitInto(frame, area);
     if (fitted.topLeft() != frame.topLeft())
         window.move(fitted.topLeft());

@@ -400,7 +400,7 @@ void TfrmMain::FormCreate(QObject *)
     show();
     // Before anything is drawn: Qt's -qwindowgeometry sets the size as the window first shows.
     if (firstShow)
-        KeepOnScreen(*this);
+        KeepOnScreenAsItShows(*this);
     raise();
     activateWindow();
     QCoreApplication::processEvents();

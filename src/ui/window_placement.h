@@ -25,3 +25,8 @@ QSize FitSize(const QSize &size, const QSize &room, const QSize &least);
 // FitInto can. Whatever set the size (a remembered one, Qt's -qwindowgeometry), a window never
 // starts larger than its screen.
 void KeepOnScreen(QWidget &window);
+
+// For a top-level `window` that has just been shown: KeepOnScreen now, and again whenever its size
+// changes until the window system first exposes it, before anything is drawn. On X11, Qt's
+// -qwindowgeometry reaches the window from the window system after show() has returned.
+void KeepOnScreenAsItShows(QWidget &window);

@@ -592,8 +592,11 @@ void TfrmMain::SetSortOrder(TSortOrder order)
         // As many rows as crops: the rows are renamed where they stand, which costs half of
         // making them anew.
         FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
+        QStringList texts;
+        texts.reserve(CorpsList->count());
         for (int row = 0; row < CorpsList->count(); ++row)
-            CorpsList->item(row)->setText(RowText(row));
+            texts << RowText(row);
+        CorpsList->RenameRows(texts);
     } else {
         FillCorpsList();
     }

@@ -12,9 +12,15 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
     NameProgress();
 }
 
+// Renamed only when the percentage changes: each new name is an event to a listening screen
+// reader, and a load steps once per record.
 void TGauge::NameProgress()
 {
-    setAccessibleName(QStringLiteral("Выполнено: %1%").arg(PercentDone()));
+    const int percent = PercentDone();
+    if (percent == FNamedPercent)
+        return;
+    FNamedPercent = percent;
+    setAccessibleName(QStringLiteral("Выполнено: %1%").arg(percent));
 }
 
 void TGauge::SetMaxValue(std::int32_t value)

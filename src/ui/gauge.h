@@ -29,4 +29,5 @@ private:
 
     std::int32_t FMaxValue = 100;
     std::int32_t FProgress = 0;
+    int FNamedPercent = -1; // the percentage the accessible name says
 };

@@ -392,10 +392,7 @@ void TRadioButton::mouseDoubleClickEvent(QMouseEvent *e)
         emit DblClick();
 }
 
-TLabel::TLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-}
+TLabel::TLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
 void TLabel::mousePressEvent(QMouseEvent *e)
 {

@@ -135,7 +135,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 };
 
-// Shows its text as plain text, never as markup.
 class TLabel : public QLabel {
     Q_OBJECT
 public:

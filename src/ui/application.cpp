@@ -74,7 +74,11 @@ void TApplication::ShowError(const QString &message)
         ErrorBox()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
+    // Messages name files, whose names may hold markup.
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void TApplication::SetErrorBox(TErrorBox box)

@@ -61,6 +61,7 @@ bool TCatalogueSaving::ReplaceChangedFile(const QString &path)
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
     box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -155,9 +155,34 @@ void TListBox::SetItems(const QStringList &items)
     FReportedRow = -1;
     ++FCodeChanges;
     clear();
-    for (const QString &text : items)
-        addItem(new TListRow(text));
+    ChangeRowsAtOnce([&] {
+        for (const QString &text : items)
+            addItem(new TListRow(text));
+    });
     viewport()->update();
+}
+
+void TListBox::RenameRows(const QStringList &texts)
+{
+    const QSignalBlocker block(this);
+    ++FCodeChanges;
+    ChangeRowsAtOnce([&] {
+        for (int row = 0; row < count() && row < texts.size(); ++row)
+            item(row)->setText(texts[row]);
+    });
+    viewport()->update();
+}
+
+void TListBox::ChangeRowsAtOnce(const std::function<void()> &change)
+{
+    QAbstractItemModel *rows = model();
+    emit rows->layoutAboutToBeChanged();
+    {
+        const QSignalBlocker quiet(rows);
+        change();
+    }
+    // The view lays every row out anew, and an assistive technology hears one model reset.
+    emit rows->layoutChanged();
 }
 
 void TListBox::AddRow(const QString &text)

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A list box with single selection. The user changes the selection only in ways that raise
@@ -54,6 +55,8 @@ public:
     // From code: raises nothing and scrolls the row into view; -1 or out of range selects nothing.
     void SelectRow(int row);
     void SetItems(const QStringList &items); // replaces every row; nothing selected
+    // Gives the rows these texts, in order; `texts` has one for each row.
+    void RenameRows(const QStringList &texts);
     void AddRow(const QString &text);
     void DeleteRow(int row);          // raises nothing; leaves nothing selected
     // The handler of the last Click ended early (an error), so the window may show the row
@@ -70,6 +73,10 @@ signals:
     void DblClick();
 
 protected:
+    // Runs `change` of many rows with the model's signals blocked, then tells the view, and an
+    // assistive technology, once that the rows changed: one event in place of one per row.
+    void ChangeRowsAtOnce(const std::function<void()> &change);
+
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;

@@ -39,8 +39,11 @@ void TCropListView::Relist()
         // As many rows as before: the rows are renamed where they stand, which costs half of
         // making them anew.
         FRowRecords = std::move(records);
+        QStringList texts;
+        texts.reserve(FList.count());
         for (int row = 0; row < FList.count(); ++row)
-            FList.item(row)->setText(RowText(row));
+            texts << RowText(row);
+        FList.RenameRows(texts);
     } else {
         Fill();
     }

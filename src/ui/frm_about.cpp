@@ -38,6 +38,8 @@ TfrmAbout::TfrmAbout(const QString &programFolder, QWidget *parent) : QDialog(pa
     const auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
+        // The folder's name may hold anything, markup too.
+        l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         return l;
     };

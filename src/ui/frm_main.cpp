@@ -84,6 +84,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // from its size hint in some styles (the Windows styles: by one pixel).
     const int menuHeight = MainMenu->heightForWidth(ClientSize.width());
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
+    // Smaller, the anchored controls overlap: the bottom frame covers the results.
+    setMinimumSize(size());
     move(OpenPosition);
 
     const QString executable = QCoreApplication::applicationFilePath();
@@ -372,7 +374,11 @@ void TfrmMain::FormCreate(QObject *)
     FIconCache.Reset();
 
     // The empty window is painted before any file is read.
+    const bool firstShow = !isVisible();
     show();
+    // Before anything is drawn: Qt's -qwindowgeometry sets the size as the window first shows.
+    if (firstShow)
+        KeepOnScreenAsItShows(*this);
     raise();
     activateWindow();
     QCoreApplication::processEvents();

@@ -14,6 +14,8 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
     NameProgress();
 }
 
+// Renamed only when the percentage changes: each new name is an event to a listening screen
+// reader, and a load steps once per record.
 void TGauge::NameProgress()
 {
     const int percent = PercentDone();

@@ -35,7 +35,7 @@ private:
 
     std::int32_t FMaxValue = 100;
     std::int32_t FProgress = 0;
-    int FNamedPercent = -1;
+    int FNamedPercent = -1; // the percentage the accessible name says
     int FPaintedPercent = -1, FPaintedWidth = -1; // as last painted; -1: not yet
 
 };

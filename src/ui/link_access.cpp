@@ -1,6 +1,7 @@
 #include "ui/link_access.h"
 
 #include "ui/controls.h"
+#include "ui/edit_menu.h"
 #include "ui/image_box.h"
 
 #include <QAccessible>
@@ -51,13 +52,21 @@ bool TLinkMenus::eventFilter(QObject *watched, QEvent *event)
     if (!control || !FMenus.count(control))
         return QObject::eventFilter(watched, event);
     // Some platforms turn the context-menu key (Windows also Shift+F10) into a context-menu
-    // event besides the key press; either opens the one menu. One from the mouse is left alone.
+    // event besides the key press; either opens the one menu. One from the mouse gives an
+    // edit its standard menu, made here so as not to wait for the clipboard.
     if (event->type() == QEvent::ContextMenu) {
         auto *request = static_cast<QContextMenuEvent *>(event);
-        if (request->reason() != QContextMenuEvent::Keyboard)
-            return false;
-        ShowMenu(control, request->globalPos());
-        return true;
+        if (request->reason() == QContextMenuEvent::Keyboard) {
+            ShowMenu(control, request->globalPos());
+            return true;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            QMenu *menu = CreateEditMenu(edit);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(request->globalPos());
+            return true;
+        }
+        return false;
     }
     if (event->type() == QEvent::KeyPress && OpensMenu(*static_cast<QKeyEvent *>(event))) {
         ShowMenu(control, MenuPoint(control));
@@ -73,7 +82,7 @@ void TLinkMenus::ShowMenu(QWidget *control, QPoint globalPos)
     const auto found = FMenus.find(control);
     QMenu *menu = nullptr;
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        menu = edit->createStandardContextMenu();
+        menu = CreateEditMenu(edit);
         menu->addSeparator();
     } else {
         menu = new QMenu(control);

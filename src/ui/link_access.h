@@ -6,7 +6,9 @@
 // TLinkMenus: a control that takes the focus gets a menu of copies, opened by the keyboard (the
 // context-menu key, or Shift+F10) while the control has the focus: its own copy, if it makes
 // one, and the copies of the controls beside it, the first usable one highlighted. An edit's
-// menu keeps its standard items above them. The menu is only the keyboard's: what the mouse's right button does stays as it was.
+// menu keeps its standard items above them (CreateEditMenu: never waiting for the clipboard).
+// The menu is only the keyboard's: the mouse's right button gives an edit its standard items
+// alone, from CreateEditMenu too, and leaves the other controls as they were.
 //
 // SetAccessibleCopy: an image or a label that copies when clicked offers an assistive
 // technology the standard press action, which makes the same copy; a radio button that copies

@@ -1,8 +1,10 @@
 #include "ui/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,6 +35,38 @@ QRect AvailableAreaFor(const QRect &frame)
     return best;
 }
 
+// Fits its window each time the window's size changes, until the window is first exposed.
+class TFitUntilExposed final : public QObject {
+public:
+    TFitUntilExposed(QWidget &window, QWindow &handle) : QObject(&window), FWindow(window), FHandle(handle)
+    {
+        window.installEventFilter(this);
+        handle.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (FDone)
+            return false;
+        if (watched == &FWindow && event->type() == QEvent::Resize && !FFitting) {
+            FFitting = true;
+            KeepOnScreen(FWindow);
+            FFitting = false;
+        } else if (watched == &FHandle && event->type() == QEvent::Expose && FHandle.isExposed()) {
+            FDone = true;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget &FWindow;
+    QWindow &FHandle;
+    bool FFitting = false;
+    bool FDone = false;
+};
+
 } // namespace
 
 QRect FitInto(QRect frame, const QRect &area)
@@ -50,13 +84,32 @@ bool IsOnSomeScreen(const QRect &frame)
                        [&frame](const QScreen *s) { return s->availableGeometry().intersects(frame); });
 }
 
+QSize FitSize(const QSize &size, const QSize &room, const QSize &least)
+{
+    return size.boundedTo(room).expandedTo(least);
+}
+
 void KeepOnScreen(QWidget &window)
 {
-    const QRect frame = window.frameGeometry();
+    QRect frame = window.frameGeometry();
     const QRect area = AvailableAreaFor(frame);
     if (area.isEmpty())
         return;
+    const QSize margins = frame.size() - window.size();
+    const QSize size = FitSize(window.size(), area.size() - margins, window.minimumSize());
+    if (size != window.size()) {
+        window.resize(size);
+        frame.setSize(size + margins);
+    }
     const QRect fitted = FitInto(frame, area);
     if (fitted.topLeft() != frame.topLeft())
         window.move(fitted.topLeft());
+}
+
+void KeepOnScreenAsItShows(QWidget &window)
+{
+    KeepOnScreen(window);
+    QWindow *handle = window.windowHandle();
+    if (handle && !handle->isExposed())
+        new TFitUntilExposed(window, *handle);
 }

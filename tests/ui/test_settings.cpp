@@ -104,7 +104,7 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
     const QRect area = Area(w);
     const QPoint moved = area.topLeft() + QPoint(13, 17);
     w.move(moved);
-    w.resize(w.width() - 20, w.height() + 10);
+    w.resize(w.width() + 20, w.height() + 10);
     const QSize size = w.size();
     // Where that place is kept on a screen too small for the window (Qt's minimal platform).
     const QPoint expected = FitInto(QRect(moved, w.frameGeometry().size()), area).topLeft();
@@ -184,22 +184,33 @@ TEST_F(Settings, ADamagedFileGivesTheDefaultsAndNoBox)
 }
 
 // The window is kept inside the screen's available area at every start: a place off every
-// screen is not used, one partly off is moved in; a window larger than the screen keeps its
-// size with its top-left corner, where the caption starts, in the area's.
+// screen is not used, one partly off is moved in. A size larger than the area is cut to it (a
+// remembered 100000 x 100000 once took gigabytes and half a minute to draw), and one smaller
+// than the design size is raised to it, each side on its own.
 TEST_F(Settings, TheWindowIsKeptOnTheScreen)
 {
+    const QSize design = Open().size();
+    Window.reset();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    enum TSize { Kept, AreaWide, AreaHigh, AreaWideAndHigh, DesignSize };
     struct Case {
         const char *name;
         QPoint position;
         QSize size;
         bool designPlace; // expected at the design position, fitted
+        TSize expected;
     } cases[] = {
-        {"far right of every screen", area.topRight() + QPoint(5000, 0), QSize(440, 285), true},
-        {"far above every screen", area.topLeft() - QPoint(0, 9000), QSize(440, 285), true},
-        {"half off the right edge", area.topRight() - QPoint(200, -30), QSize(440, 285), false},
-        {"half off the top-left corner", area.topLeft() - QPoint(100, 50), QSize(440, 285), false},
-        {"larger than the screen", area.topLeft() + QPoint(10, 10), area.size() + QSize(300, 300), false},
+        {"far right of every screen", area.topRight() + QPoint(5000, 0), QSize(440, 285), true, Kept},
+        {"far above every screen", area.topLeft() - QPoint(0, 9000), QSize(440, 285), true, Kept},
+        {"half off the right edge", area.topRight() - QPoint(200, -30), QSize(440, 285), false, Kept},
+        {"half off the top-left corner", area.topLeft() - QPoint(100, 50), QSize(440, 285), false, Kept},
+        {"larger than the screen", area.topLeft() + QPoint(10, 10), area.size() + QSize(300, 300), false,
+         AreaWideAndHigh},
+        {"100000 x 100000", area.topLeft(), QSize(100000, 100000), false, AreaWideAndHigh},
+        {"wider than the screen", area.topLeft() + QPoint(10, 10), QSize(area.width() + 1, 300), false, AreaWide},
+        {"higher than the screen", area.topLeft() + QPoint(10, 10), QSize(500, area.height() + 1), false, AreaHigh},
+        {"1 x 1", area.topLeft() + QPoint(10, 10), QSize(1, 1), false, DesignSize},
+        {"1 wide and higher than the screen", area.topLeft(), QSize(1, 100000), false, AreaHigh},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,16 +219,17 @@ TEST_F(Settings, TheWindowIsKeptOnTheScreen)
                           "\r\nHeight=" + std::to_string(c.size.height()) + "\r\n");
         TfrmMain &w = Open();
         const QRect frame = w.frameGeometry();
-        EXPECT_EQ(w.size(), c.size);
-        // Inside the area along each axis where it fits, at its left or top edge where not.
-        if (frame.width() <= area.width())
-            EXPECT_TRUE(frame.left() >= area.left() && frame.right() <= area.right()) << frame.left();
+        const bool areaWide = c.expected == AreaWide || c.expected == AreaWideAndHigh;
+        const bool areaHigh = c.expected == AreaHigh || c.expected == AreaWideAndHigh;
+        if (areaWide)
+            EXPECT_EQ(frame.width(), area.width());
         else
-            EXPECT_EQ(frame.left(), area.left());
-        if (frame.height() <= area.height())
-            EXPECT_TRUE(frame.top() >= area.top() && frame.bottom() <= area.bottom()) << frame.top();
+            EXPECT_EQ(w.width(), c.expected == DesignSize ? design.width() : std::max(c.size.width(), design.width()));
+        if (areaHigh)
+            EXPECT_EQ(frame.height(), area.height());
         else
-            EXPECT_EQ(frame.top(), area.top());
+            EXPECT_EQ(w.height(), c.expected == DesignSize ? design.height() : std::max(c.size.height(), design.height()));
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         if (c.designPlace) {
             EXPECT_EQ(frame, DesignFrame(w));
         } else {

@@ -76,9 +76,10 @@ inline bool GiveUpRoot()
 inline void ExpectHiddenTestPasses(const QString &test, std::initializer_list<std::pair<const char *, QString>> variables,
                                    std::initializer_list<QString> owned)
 {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         for (const QString &path : owned)
             ASSERT_EQ(chown(QFile::encodeName(path).constData(), Nobody, NoGroup), 0) << path.toStdString();
+    }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : variables)

@@ -77,6 +77,7 @@ TSettings ReadSettings(const QString &path)
     settings.ShowCost = ReadFlag(file, View, "Cost", settings.ShowCost);
     settings.Style = ReadFlag(file, View, "Style", settings.Style);
     settings.CostColor = ReadFlag(file, View, "CostColor", settings.CostColor);
+    settings.OnTop = ReadFlag(file, View, "OnTop", settings.OnTop);
     settings.SortOrder = ReadSortOrder(file);
     settings.AutoSave = ReadFlag(file, Edit, "AutoSave", settings.AutoSave);
 
@@ -102,6 +103,7 @@ bool WriteSettings(const QString &path, const TSettings &settings) noexcept
         file.WriteFlag(View, "Cost", settings.ShowCost);
         file.WriteFlag(View, "Style", settings.Style);
         file.WriteFlag(View, "CostColor", settings.CostColor);
+        file.WriteFlag(View, "OnTop", settings.OnTop);
         file.WriteText(Sort, "Order", NameOf(settings.SortOrder));
         file.WriteFlag(Edit, "AutoSave", settings.AutoSave);
         if (settings.Position) {

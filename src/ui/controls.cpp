@@ -465,6 +465,13 @@ void TAnchors::Place(QWidget *control, QRect designRect, int edges)
     control->setGeometry(designRect);
 }
 
+void TAnchors::Redesign(QWidget *control, QRect designRect)
+{
+    for (TItem &it : FItems)
+        if (it.Control == control)
+            it.Design = designRect;
+}
+
 void TAnchors::Apply(QSize clientSize) const
 {
     const int dw = clientSize.width() - FDesign.width();

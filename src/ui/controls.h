@@ -180,6 +180,8 @@ public:
 
     explicit TAnchors(QSize designClientSize) : FDesign(designClientSize) {}
     void Place(QWidget *control, QRect designRect, int edges);
+    // A new design rectangle for a control already placed; it takes effect at the next Apply.
+    void Redesign(QWidget *control, QRect designRect);
     void Apply(QSize clientSize) const;
 
 private:

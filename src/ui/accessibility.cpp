@@ -88,10 +88,7 @@ void NameControls(TfrmMain &w)
 
 void NameShownItems(TfrmMain &w)
 {
-    QString crop;
-    if (w.CorpsList->SelectedRow() >= 0 &&
-        w.Context().Catalogue.FindCorps(ToCp1251(w.CorpsList->SelectedText())) >= 0)
-        crop = w.CorpsList->SelectedText();
+    const QString crop = w.ShownCrop();
     NameShownImage(*w.CorpsIcon, crop);
 
     const QString reward1 = w.Reward1->Caption().trimmed();

@@ -147,6 +147,16 @@ void TListBox::SelectRow(int row)
     viewport()->update();
 }
 
+void TListBox::ChooseRow(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    const TInUserInput input(FInUserInput);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+    ReportSelection();
+}
+
 void TListBox::SetItems(const QStringList &items)
 {
     const QSignalBlocker block(this);
@@ -156,6 +166,24 @@ void TListBox::SetItems(const QStringList &items)
     clear();
     for (const QString &text : items)
         addItem(new TListRow(text));
+    viewport()->update();
+}
+
+void TListBox::SetRows(const QStringList &items)
+{
+    const QSignalBlocker block(this);
+    const QSignalBlocker blockModel(selectionModel());
+    FReportedRow = -1;
+    ++FCodeChanges;
+    clearSelection();
+    setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    const int rows = static_cast<int>(items.size());
+    if (count() > rows)
+        model()->removeRows(rows, count() - rows);
+    for (int row = 0; row < count(); ++row)
+        item(row)->setText(items[row]);
+    for (int row = count(); row < rows; ++row)
+        addItem(new TListRow(items[row]));
     viewport()->update();
 }
 

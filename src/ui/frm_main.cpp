@@ -10,6 +10,7 @@
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_about.h"
+#include "ui/stay_on_top.h"
 #include "ui/window_placement.h"
 #include "ui/link_access.h"
 
@@ -32,6 +33,13 @@ namespace {
 
 constexpr QSize ClientSize(440, 264);
 constexpr QPoint OpenPosition(421, 180);
+
+// The crop list's area: the whole of it for the list, or the list above the open filter bar.
+constexpr QRect CorpsListDesign(8, 8, 169, 225);
+constexpr int FilterBarHeight = 22;
+constexpr int FilterBarGap = 4;
+constexpr QRect FilterBarDesign(8, 8 + 225 - FilterBarHeight, 169, FilterBarHeight);
+constexpr QRect CorpsListAboveBarDesign(8, 8, 169, 225 - FilterBarHeight - FilterBarGap);
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
@@ -187,7 +195,10 @@ void TfrmMain::CreateControls()
                                          ItemHeight(TRowKind::MainCorps), CorpsList);
     CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
     CorpsListDrawItem->Attach(*CorpsList);
-    place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
+    place(CorpsList, "CorpsList", CorpsListDesign, L | T | R | B);
+    FilterBar = new TFilterBar(client);
+    faceColoured(FilterBar);
+    place(FilterBar, "FilterBar", FilterBarDesign, L | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
     CorpsCount = edit("CorpsCount", QRect(184, 24, 121, 22), Qt::StrongFocus, false);
@@ -234,7 +245,8 @@ void TfrmMain::CreateControls()
 
     // Tab order: the list, the count, the checked radio button (the only one that is a tab
     // stop), the button. The price edits and the results are reached by clicking.
-    setTabOrder(CorpsList, CorpsCount);
+    setTabOrder(CorpsList, FilterBar);
+    setTabOrder(FilterBar, CorpsCount);
     setTabOrder(CorpsCount, Reward1);
     setTabOrder(Reward1, Reward2);
     setTabOrder(Reward2, Calculate);
@@ -245,6 +257,11 @@ void TfrmMain::CreateControls()
     for (TRadioButton *r : {Reward1, Reward2})
         BindHandler(r, &TRadioButton::Click, this, &TfrmMain::RewardClick);
     BindHandler(Calculate, &QPushButton::clicked, this, &TfrmMain::CalculateClick);
+    BindHandler(FilterBar, &TFilterBar::Change, this, &TfrmMain::FilterBarChange);
+    BindHandler(FilterBar, &TFilterBar::Down, this, &TfrmMain::FilterBarDown);
+    BindHandler(FilterBar, &TFilterBar::Choose, this, &TfrmMain::FilterBarChoose);
+    BindHandler(FilterBar, &TFilterBar::Opened, this, &TfrmMain::FilterBarOpen);
+    BindHandler(FilterBar, &TFilterBar::Closed, this, &TfrmMain::FilterBarClose);
 }
 
 void TfrmMain::CreateMenu()
@@ -296,6 +313,8 @@ void TfrmMain::CreateMenu()
     mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), true, AutoCheck, FView.mStyle);
     mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), true, AutoCheck, FView.mCostColor);
     mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
+    NOnTop = separator(View1, "NOnTop");
+    mOnTop = item(View1, "mOnTop", QStringLiteral("Поверх всех окон"), true, AutoCheck);
 
     mSort = menu("mSort", QStringLiteral("&Сортировать"));
     // One of the four is checked: the order the list shows, file order at start.
@@ -303,6 +322,9 @@ void TfrmMain::CreateMenu()
     mSortLevel = item(mSort, "mSortLevel", QStringLiteral("По уровню"), true, AutoCheck);
     mSortName = item(mSort, "mSortName", QStringLiteral("По названию"), true, AutoCheck);
     mSortCost = item(mSort, "mSortCost", QStringLiteral("По цене"), true, AutoCheck);
+    NFind = separator(mSort, "NFind");
+    mFind = item(mSort, "mFind", QStringLiteral("Найти…"), true);
+    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *sortItems = new QActionGroup(mSort);
     sortItems->setObjectName(QStringLiteral("mSortGroup"));
     sortItems->setExclusive(true);
@@ -329,12 +351,14 @@ void TfrmMain::CreateMenu()
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
     }
     BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
+    BindHandler(mFind, &QAction::triggered, this, &TfrmMain::mFindClick);
+    BindHandler(mOnTop, &QAction::triggered, this, &TfrmMain::mOnTopClick);
     // Every setting is written as it changes. The marks are read from the items, which have
     // flipped before any handler runs; the crop order from the list, so these go after the
     // Sort items' own handlers.
     for (QMenu *m : {View1, mSort})
         for (QAction *a : m->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator() && a != mFind)
                 connect(a, &QAction::triggered, this, [this] { SaveSettings(); });
 }
 
@@ -367,6 +391,7 @@ void TfrmMain::ResetControls()
     const QColor colour = WindowColour();
     CorpsList->SetItems({});
     FRowRecords.clear();
+    FShownRecord = -1;
     CorpsCount->clear();
     CorpsCost->clear();
     Reward1->SetCaption(QString());
@@ -416,25 +441,39 @@ void TfrmMain::RefreshCorpsList()
 {
     const TDrawingSuspended suspended(this);
     // The record at the selected row's position is selected again, whatever crop an editor
-    // has put there.
-    const int record = RecordOfRow(CorpsList->SelectedRow());
+    // has put there; one the filter hides is shown all the same.
+    const int selected = RecordOfRow(CorpsList->SelectedRow());
+    const int record = selected >= 0 ? selected : FShownRecord;
     ResetControls();
     FillCorpsList();
     CorpsList->SelectRow(RowOfRecord(record));
     CorpsList->setFocus();
-    CorpsListClick(CorpsList);
+    if (CorpsList->SelectedRow() >= 0)
+        CorpsListClick(CorpsList);
+    else
+        ShowCrop(record);
     CorpsList->SelectionShown();
 }
 
 void TfrmMain::CorpsListClick(QObject *Sender)
 {
-    const TShownItemsNamed named(*this);
     auto *list = qobject_cast<TListBox *>(Sender);
     if (!list || list->SelectedRow() < 0)
         return;
-    const int index = FCatalogue.FindCorps(ToCp1251(list->SelectedText()));
+    ShowCrop(RecordOfRow(list->SelectedRow()));
+}
+
+// Shows the crop that the record's name finds (the first of that name), as a click on its row
+// does; a record out of range, or a name that finds none, changes nothing.
+void TfrmMain::ShowCrop(int record)
+{
+    const TShownItemsNamed named(*this);
+    if (record < 0 || static_cast<std::size_t>(record) >= FCatalogue.CorpsData.size())
+        return;
+    const int index = FCatalogue.FindCorps(FCatalogue.CorpsData[static_cast<std::size_t>(record)].Name);
     if (index < 0)
         return;
+    FShownRecord = record;
     // A copy: the handlers raised below must not see the record move under them.
     const TCorps crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
 
@@ -578,22 +617,21 @@ void TfrmMain::SetSortOrder(TSortOrder order)
 {
     FSortOrder = order;
     ShowSortOrder();
+    ListCrops();
+}
+
+// The rows again, in the chosen order and narrowed by the filter, keeping what the window
+// shows: the shown crop's row is selected again when it is listed, and a click on it keeps
+// what the user typed and chose. The filter never selects a crop of its own accord.
+void TfrmMain::ListCrops()
+{
     // Only the list changes: drawn once, from the event loop, when it is filled.
     const TDrawingSuspended suspended(CorpsList);
-    const int record = RecordOfRow(CorpsList->SelectedRow());
-    const bool shown = CorpsList->SelectionIsShown();
-    if (static_cast<std::size_t>(CorpsList->count()) == FCatalogue.CorpsData.size()) {
-        // As many rows as crops: the rows are renamed where they stand, which costs half of
-        // making them anew.
-        FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
-        for (int row = 0; row < CorpsList->count(); ++row)
-            CorpsList->item(row)->setText(RowText(row));
-    } else {
-        FillCorpsList();
-    }
+    const bool shown = FShownRecord >= 0;
+    const int record = shown ? FShownRecord : RecordOfRow(CorpsList->SelectedRow());
+    FillCorpsList();
     CorpsList->SelectRow(RowOfRecord(record));
-    // The fields still show that crop, with what the user typed and chose.
-    if (shown)
+    if (shown && CorpsList->SelectedRow() >= 0)
         CorpsList->SelectionShown();
 }
 
@@ -607,15 +645,19 @@ void TfrmMain::ShowSortOrder()
     }
 }
 
-// The rows are the crops' names in the chosen order; FRowRecords says which record each shows.
+// The rows are the names of the crops that the filter lets through, in the chosen order;
+// FRowRecords says which record each shows. Nothing is selected afterwards.
 void TfrmMain::FillCorpsList()
 {
-    FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
+    const std::optional<std::string> key = FilterBar->Key();
+    FRowRecords = key ? TNameFilter(*key).Keep(FCatalogue.CorpsData, SortedPositions(FCatalogue.CorpsData, FSortOrder))
+                      : std::vector<int>();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
     for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
         rows << RowText(row);
-    CorpsList->SetItems(rows);
+    CorpsList->SetRows(rows);
+    FilterBar->ShowCount(CorpsList->count(), static_cast<int>(FCatalogue.CorpsData.size()));
 }
 
 QString TfrmMain::RowText(int row) const
@@ -747,11 +789,13 @@ void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName,
     FClipboard->PutText(text);
 }
 
+// The crop the window shows, also while the filter hides its row.
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
 {
-    if (CorpsList->SelectedRow() < 0)
+    const QString shown = ShownCrop();
+    if (shown.isEmpty())
         return;
-    const int index = FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    const int index = FCatalogue.FindCorps(ToCp1251(shown));
     if (index < 0)
         return;
     const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
@@ -824,6 +868,68 @@ void TfrmMain::mAutoSaveClick(QObject *)
     SaveSettings();
 }
 
+void TfrmMain::mFindClick(QObject *)
+{
+    FilterBar->Open();
+}
+
+void TfrmMain::mOnTopClick(QObject *)
+{
+    SetStaysOnTop(*this, mOnTop->isChecked());
+}
+
+void TfrmMain::FilterBarChange(QObject *)
+{
+    ListCrops();
+}
+
+// Into the list, on its selected row; with none, Down selects the first row as it would in the
+// list, which shows that crop.
+void TfrmMain::FilterBarDown(QObject *)
+{
+    CorpsList->setFocus(Qt::OtherFocusReason);
+    if (CorpsList->SelectedRow() < 0)
+        CorpsList->ChooseRow(0);
+}
+
+// The highlighted row, or the first, as a click on it; then the count, to be typed.
+void TfrmMain::FilterBarChoose(QObject *)
+{
+    const int row = CorpsList->SelectedRow() >= 0 ? CorpsList->SelectedRow() : 0;
+    if (row >= CorpsList->count())
+        return;
+    CorpsList->ChooseRow(row);
+    CorpsCount->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::FilterBarOpen(QObject *)
+{
+    PlaceFilterBar();
+}
+
+void TfrmMain::FilterBarClose(QObject *)
+{
+    PlaceFilterBar();
+    CorpsList->setFocus(Qt::OtherFocusReason);
+}
+
+// The list makes room for the open bar below it and takes its place again when it closes.
+void TfrmMain::PlaceFilterBar()
+{
+    FAnchors.Redesign(CorpsList, FilterBar->IsOpen() ? CorpsListAboveBarDesign : CorpsListDesign);
+    FAnchors.Apply(centralWidget()->size());
+    if (CorpsList->SelectedRow() >= 0)
+        CorpsList->scrollToItem(CorpsList->item(CorpsList->SelectedRow()));
+}
+
+QString TfrmMain::ShownCrop() const
+{
+    if (FShownRecord < 0 || static_cast<std::size_t>(FShownRecord) >= FCatalogue.CorpsData.size())
+        return QString();
+    const std::string &name = FCatalogue.CorpsData[static_cast<std::size_t>(FShownRecord)].Name;
+    return FCatalogue.FindCorps(name) >= 0 ? FromCp1251(name) : QString();
+}
+
 // Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
 // questions and error boxes; a save that fails leaves the change in memory for the next one.
 void TfrmMain::CatalogueChanged()
@@ -841,6 +947,8 @@ void TfrmMain::ApplySettings(const TSettings &settings)
     mCostColor->setChecked(settings.CostColor);
     mViewModeChange(this);
     mAutoSave->setChecked(settings.AutoSave);
+    mOnTop->setChecked(settings.OnTop);
+    mOnTopClick(this);
     SetSortOrder(settings.SortOrder);
 }
 
@@ -868,6 +976,7 @@ TSettings TfrmMain::CurrentSettings() const
     s.ShowCost = mCost->isChecked();
     s.Style = mStyle->isChecked();
     s.CostColor = mCostColor->isChecked();
+    s.OnTop = mOnTop->isChecked();
     s.SortOrder = SortOrder();
     s.AutoSave = mAutoSave->isChecked();
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -897,7 +1006,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 bool TfrmMain::ShowsCrop() const
 {
-    return CorpsList->SelectedRow() >= 0 && FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())) >= 0;
+    return !ShownCrop().isEmpty();
 }
 
 // As CopyRewardLink looks the reward up.

@@ -22,6 +22,7 @@
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
+#include "model/name_filter.h"
 #include "model/sort_order.h"
 #include "render/icon_store.h"
 #include "render/row_delegate.h"
@@ -30,6 +31,7 @@
 #include "storage/settings.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
+#include "ui/filter_bar.h"
 #include "ui/gauge.h"
 #include "ui/image_box.h"
 #include "ui/program_context.h"
@@ -92,6 +94,19 @@ public:
     void mRewardsClick(QObject *Sender);
     void mAboutClick(QObject *Sender);
     void mAutoSaveClick(QObject *Sender);
+    void mFindClick(QObject *Sender);
+    void mOnTopClick(QObject *Sender);
+    // The filter bar below the list: its text narrows the list to the crops whose names hold it
+    // (TNameFilter), in the chosen order, as the sort does: a view only.
+    void FilterBarChange(QObject *Sender);
+    void FilterBarDown(QObject *Sender);
+    void FilterBarChoose(QObject *Sender);
+    void FilterBarOpen(QObject *Sender);
+    void FilterBarClose(QObject *Sender);
+
+    // The name of the crop whose details the window shows, which stays shown while the filter
+    // hides its row; empty when it shows none.
+    QString ShownCrop() const;
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -121,6 +136,7 @@ public:
     // Controls, in reading order.
     TListBox *CorpsList;
     TRowDelegate *CorpsListDrawItem;   // draws the rows of CorpsList
+    TFilterBar *FilterBar;             // at the bottom of the list's area while it is open
     TLabel *Label1;
     QLineEdit *CorpsCount;
     TLabel *Label3;
@@ -157,9 +173,9 @@ public:
     QMenu *mEdit;
     QAction *mCorps, *mRewards, *N1, *mAutoSave;
     QMenu *View1;
-    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor;
+    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor, *NOnTop, *mOnTop;
     QMenu *mSort;
-    QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost;
+    QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost, *NFind, *mFind;
     QMenu *mHelp;
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
@@ -175,6 +191,9 @@ private:
     void CreateControls();
     void CreateMenu();
     void FillCorpsList();
+    void ListCrops();
+    void ShowCrop(int record);
+    void PlaceFilterBar();
     int RecordOfRow(int row) const;
     QString RowText(int row) const; // the name of the crop FRowRecords puts at `row`
     int RowOfRecord(int record) const;
@@ -207,6 +226,7 @@ private:
     TViewSettings FView;
     TSortOrder FSortOrder = TSortOrder::File;
     std::vector<int> FRowRecords; // CorpsList's row -> position in CorpsData
+    int FShownRecord = -1;        // the record whose row the fields show; -1: none
     TProgramContext FContext;
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;

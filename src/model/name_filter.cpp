@@ -62,15 +62,3 @@ bool TNameFilter::Matches(std::string_view name) const
     }
     return false;
 }
-
-std::vector<int> TNameFilter::Keep(const std::vector<TCorps> &crops, const std::vector<int> &rows) const
-{
-    if (IsEmpty())
-        return rows;
-    std::vector<int> kept;
-    for (int record : rows)
-        if (record >= 0 && static_cast<std::size_t>(record) < crops.size() &&
-            Matches(crops[static_cast<std::size_t>(record)].Name))
-            kept.push_back(record);
-    return kept;
-}

@@ -4,11 +4,8 @@
 // the Latin and the Cyrillic letters of Windows-1251 without regard to case and Ё/ё as Е/е.
 // Wider than the catalogue's own name comparison (SameName), which lookups keep using.
 
-#include "model/catalogue.h"
-
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The byte that `c` compares as: a letter's capital, Ё and ё as Е, every other byte itself.
 unsigned char MatchFoldByte(unsigned char c);
@@ -21,10 +18,6 @@ public:
     // True when no text is set: every name matches.
     bool IsEmpty() const { return FFolded.empty(); }
     bool Matches(std::string_view name) const;
-
-    // The positions of `rows` (positions in `crops`, in their shown order) whose crop's name
-    // matches, in the same order. All of them while the filter is empty.
-    std::vector<int> Keep(const std::vector<TCorps> &crops, const std::vector<int> &rows) const;
 
 private:
     std::string FFolded; // the text, folded byte by byte

@@ -88,7 +88,9 @@ void NameControls(TfrmMain &w)
 
 void NameShownItems(TfrmMain &w)
 {
-    const QString crop = w.ShownCrop();
+    QString crop;
+    if (const int shown = w.CropList().ShownCrop(); shown >= 0)
+        crop = FromCp1251(w.Context().Catalogue.CorpsData[static_cast<std::size_t>(shown)].Name);
     NameShownImage(*w.CorpsIcon, crop);
 
     const QString reward1 = w.Reward1->Caption().trimmed();

@@ -5,10 +5,11 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "model/name_filter.h"
 #include "render/fonts.h"
-#include "storage/profile_file.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/stay_on_top.h"
 #include "ui/window_placement.h"
@@ -66,23 +67,6 @@ QString Decimal(std::int32_t value)
     return QString::number(value);
 }
 
-// Drawing of the whole window is suspended while the guard lives, and resumed (with one
-// repaint) when it goes, also when a handler leaves by an error.
-class TDrawingSuspended {
-public:
-    explicit TDrawingSuspended(QWidget *window) : FWindow(window), FWasEnabled(window->updatesEnabled())
-    {
-        FWindow->setUpdatesEnabled(false);
-    }
-    ~TDrawingSuspended() { FWindow->setUpdatesEnabled(FWasEnabled); }
-    TDrawingSuspended(const TDrawingSuspended &) = delete;
-    TDrawingSuspended &operator=(const TDrawingSuspended &) = delete;
-
-private:
-    QWidget *FWindow;
-    bool FWasEnabled;
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget *parent)
@@ -90,7 +74,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}},
+      FLinks(programFolder),
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}, &FLinks},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -111,7 +96,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // control, and the copy actions come with the interface.
     ConnectLinkKeys();
     NameControls(*this);
-    FContext.CatalogueChanged = [this] { CatalogueChanged(); };
+    FContext.CatalogueChanged.Listen([this] { CatalogueChanged(); });
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -195,6 +180,7 @@ void TfrmMain::CreateControls()
                                          ItemHeight(TRowKind::MainCorps), CorpsList);
     CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
     CorpsListDrawItem->Attach(*CorpsList);
+    FCropList.emplace(*CorpsList, FCatalogue);
     place(CorpsList, "CorpsList", CorpsListDesign, L | T | R | B);
     FilterBar = new TFilterBar(client);
     faceColoured(FilterBar);
@@ -389,9 +375,7 @@ void TfrmMain::ResetControls()
 {
     const TShownItemsNamed named(*this);
     const QColor colour = WindowColour();
-    CorpsList->SetItems({});
-    FRowRecords.clear();
-    FShownRecord = -1;
+    FCropList->Clear();
     CorpsCount->clear();
     CorpsCost->clear();
     Reward1->SetCaption(QString());
@@ -424,17 +408,18 @@ void TfrmMain::FormCreate(QObject *)
     activateWindow();
     QCoreApplication::processEvents();
 
-    ReadLinks();
+    FLinks.ReadLinks();
 
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty())
-        FillCorpsList();
+        FCropList->Fill();
+    ShowFilterCount();
 }
 
 void TfrmMain::FormDestroy(QObject *)
 {
     FIconCache.Reset();
-    FLinks.clear();
+    FLinks.Clear();
 }
 
 void TfrmMain::RefreshCorpsList()
@@ -442,38 +427,22 @@ void TfrmMain::RefreshCorpsList()
     const TDrawingSuspended suspended(this);
     // The record at the selected row's position is selected again, whatever crop an editor
     // has put there; one the filter hides is shown all the same.
-    const int selected = RecordOfRow(CorpsList->SelectedRow());
-    const int record = selected >= 0 ? selected : FShownRecord;
+    const int record = FCropList->ShownRecord();
     ResetControls();
-    FillCorpsList();
-    CorpsList->SelectRow(RowOfRecord(record));
+    FCropList->Fill();
+    FCropList->ShowRecord(record);
+    ShowFilterCount();
     CorpsList->setFocus();
-    if (CorpsList->SelectedRow() >= 0)
-        CorpsListClick(CorpsList);
-    else
-        ShowCrop(record);
+    CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
 }
 
-void TfrmMain::CorpsListClick(QObject *Sender)
-{
-    auto *list = qobject_cast<TListBox *>(Sender);
-    if (!list || list->SelectedRow() < 0)
-        return;
-    ShowCrop(RecordOfRow(list->SelectedRow()));
-}
-
-// Shows the crop that the record's name finds (the first of that name), as a click on its row
-// does; a record out of range, or a name that finds none, changes nothing.
-void TfrmMain::ShowCrop(int record)
+void TfrmMain::CorpsListClick(QObject *)
 {
     const TShownItemsNamed named(*this);
-    if (record < 0 || static_cast<std::size_t>(record) >= FCatalogue.CorpsData.size())
-        return;
-    const int index = FCatalogue.FindCorps(FCatalogue.CorpsData[static_cast<std::size_t>(record)].Name);
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
-    FShownRecord = record;
     // A copy: the handlers raised below must not see the record move under them.
     const TCorps crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
 
@@ -615,69 +584,18 @@ void TfrmMain::mSortClick(QObject *)
 
 void TfrmMain::SetSortOrder(TSortOrder order)
 {
-    FSortOrder = order;
+    FCropList->SetSortOrder(order);
     ShowSortOrder();
-    ListCrops();
-}
-
-// The rows again, in the chosen order and narrowed by the filter, keeping what the window
-// shows: the shown crop's row is selected again when it is listed, and a click on it keeps
-// what the user typed and chose. The filter never selects a crop of its own accord.
-void TfrmMain::ListCrops()
-{
-    // Only the list changes: drawn once, from the event loop, when it is filled.
-    const TDrawingSuspended suspended(CorpsList);
-    const bool shown = FShownRecord >= 0;
-    const int record = shown ? FShownRecord : RecordOfRow(CorpsList->SelectedRow());
-    FillCorpsList();
-    CorpsList->SelectRow(RowOfRecord(record));
-    if (shown && CorpsList->SelectedRow() >= 0)
-        CorpsList->SelectionShown();
 }
 
 void TfrmMain::ShowSortOrder()
 {
-    switch (FSortOrder) {
+    switch (SortOrder()) {
     case TSortOrder::File: mSortFile->setChecked(true); break;
     case TSortOrder::Level: mSortLevel->setChecked(true); break;
     case TSortOrder::Name: mSortName->setChecked(true); break;
     case TSortOrder::Cost: mSortCost->setChecked(true); break;
     }
-}
-
-// The rows are the names of the crops that the filter lets through, in the chosen order;
-// FRowRecords says which record each shows. Nothing is selected afterwards.
-void TfrmMain::FillCorpsList()
-{
-    const std::optional<std::string> key = FilterBar->Key();
-    FRowRecords = key ? TNameFilter(*key).Keep(FCatalogue.CorpsData, SortedPositions(FCatalogue.CorpsData, FSortOrder))
-                      : std::vector<int>();
-    QStringList rows;
-    rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
-    for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
-        rows << RowText(row);
-    CorpsList->SetRows(rows);
-    FilterBar->ShowCount(CorpsList->count(), static_cast<int>(FCatalogue.CorpsData.size()));
-}
-
-QString TfrmMain::RowText(int row) const
-{
-    return FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(RecordOfRow(row))].Name);
-}
-
-int TfrmMain::RecordOfRow(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= FRowRecords.size())
-        return -1;
-    return FRowRecords[static_cast<std::size_t>(row)];
-}
-
-int TfrmMain::RowOfRecord(int record) const
-{
-    if (record < 0)
-        return -1;
-    const auto found = std::find(FRowRecords.begin(), FRowRecords.end(), record);
-    return found == FRowRecords.end() ? -1 : static_cast<int>(found - FRowRecords.begin());
 }
 
 void TfrmMain::mLoadClick(QObject *Sender)
@@ -770,32 +688,16 @@ void TfrmMain::ConnectLinkTriggers()
     BindHandler(RewardIcon, &TImage::Click, this, &TfrmMain::RewardIconClick);
 }
 
-// The link file lies beside the catalogue files and is named after the executable.
-void TfrmMain::ReadLinks()
-{
-    const QString path = QDir(FFolder).filePath(LinkFileName(QCoreApplication::applicationFilePath()));
-    FLinks = TProfileFile(path).ListLines("Links");
-}
-
 void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                         std::string_view count)
 {
-    std::string text;
-    try {
-        text = FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count);
-    } catch (const ELinkTooLong &) {
-        throw ELinkTooLong(controlName); // the clipboard keeps what it holds
-    }
-    FClipboard->PutText(text);
+    FLinks.CopyLink(controlName, iconName, itemName, count);
 }
 
 // The crop the window shows, also while the filter hides its row.
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
 {
-    const QString shown = ShownCrop();
-    if (shown.isEmpty())
-        return;
-    const int index = FCatalogue.FindCorps(ToCp1251(shown));
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
     const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
@@ -878,9 +780,22 @@ void TfrmMain::mOnTopClick(QObject *)
     SetStaysOnTop(*this, mOnTop->isChecked());
 }
 
+// The crops whose names hold the bar's text; none when it holds a character that no name can.
 void TfrmMain::FilterBarChange(QObject *)
 {
-    ListCrops();
+    const std::optional<std::string> key = FilterBar->Key();
+    if (!key)
+        FCropList->SetFilter([](const TCorps &) { return false; });
+    else if (key->empty())
+        FCropList->SetFilter({});
+    else
+        FCropList->SetFilter([filter = TNameFilter(*key)](const TCorps &crop) { return filter.Matches(crop.Name); });
+    ShowFilterCount();
+}
+
+void TfrmMain::ShowFilterCount()
+{
+    FilterBar->ShowCount(CorpsList->count(), static_cast<int>(FCatalogue.CorpsData.size()));
 }
 
 // Into the list, on its selected row; with none, Down selects the first row as it would in the
@@ -920,14 +835,6 @@ void TfrmMain::PlaceFilterBar()
     FAnchors.Apply(centralWidget()->size());
     if (CorpsList->SelectedRow() >= 0)
         CorpsList->scrollToItem(CorpsList->item(CorpsList->SelectedRow()));
-}
-
-QString TfrmMain::ShownCrop() const
-{
-    if (FShownRecord < 0 || static_cast<std::size_t>(FShownRecord) >= FCatalogue.CorpsData.size())
-        return QString();
-    const std::string &name = FCatalogue.CorpsData[static_cast<std::size_t>(FShownRecord)].Name;
-    return FCatalogue.FindCorps(name) >= 0 ? FromCp1251(name) : QString();
 }
 
 // Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
@@ -1004,11 +911,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-bool TfrmMain::ShowsCrop() const
-{
-    return !ShownCrop().isEmpty();
-}
-
 // As CopyRewardLink looks the reward up.
 bool TfrmMain::NamesReward(const TRadioButton *reward) const
 {
@@ -1029,7 +931,7 @@ void TfrmMain::ConnectLinkKeys()
                              RunHandler([&] { (this->*trigger)(control); });
                          }};
     };
-    const auto crop = [this] { return ShowsCrop(); };
+    const auto crop = [this] { return FCropList->ShownCrop() >= 0; };
     const auto reward1 = [this] { return NamesReward(Reward1); };
     const auto reward2 = [this] { return NamesReward(Reward2); };
     const auto chosen = [this] { return NamesReward(Reward1->isChecked() ? Reward1 : Reward2); };

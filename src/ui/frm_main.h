@@ -2,27 +2,26 @@
 // The main window. The catalogue files (corps.cfg, rewards.cfg in the program's folder) are
 // read by FormCreate into the program's TCatalogue, and the crop names become the rows of
 // CorpsList, in the order the Sort menu chooses (file order at start; the catalogue itself
-// stays in file order). Picking a row shows that crop's price, its two rewards with their
-// prices and icons, and checks the reward the crop prefers. The four input edits and the
-// checked reward are the inputs of Recalculate, which writes the two results, and the line of
-// what they leave over, after every change. The window owns the icon store and the View marks
-// that every list row reads when it is drawn; the editor dialogs reach them, with the
-// catalogue, through Context(). Save writes the catalogue back, asking before it replaces a
-// file that something else has changed since; Load throws away every change and reads the
-// files again. The gauge shows the progress of both. With Edit -> Автосохранение checked, each
-// change an editor makes is saved at once, as Save saves it. The View marks, the crop order,
-// Autosave and the window's place are kept between runs in the settings file beside the
-// program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's
-// template from the link file's [Links] section (FLinks, read before the catalogue) with the
-// shown item's icon name, name and a count, and put the text on the clipboard (CopyLink). The
-// keyboard reaches the same copies through a menu on the focused control (the context-menu
-// key or Shift+F10), and an assistive technology through the controls' accessible actions
-// (ConnectLinkKeys).
+// stays in file order; ui/crop_list_view.h). Picking a row shows that crop's price, its two
+// rewards with their prices and icons, and checks the reward the crop prefers. The four input
+// edits and the checked reward are the inputs of Recalculate, which writes the two results,
+// and the line of what they leave over, after every change. The window owns the icon store,
+// the View marks that every list row reads when it is drawn, and the link service; the editor
+// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
+// asking before it replaces a file that something else has changed since; Load throws away
+// every change and reads the files again. The gauge shows the progress of both. With Edit ->
+// Автосохранение checked, each change an editor makes is saved at once, as Save saves it. The
+// View marks, the crop order, Autosave and the window's place are kept between runs in the
+// settings file beside the program (storage/settings.h). Clicks and double-clicks on nine
+// controls fill that control's template from the link file's [Links] section (read before the
+// catalogue; ui/link_service.h) with the shown item's icon name, name and a count, and put the
+// text on the clipboard (CopyLink). The keyboard reaches the same copies through a menu on the
+// focused control (the context-menu key or Shift+F10), and an assistive technology through the
+// controls' accessible actions (ConnectLinkKeys).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
-#include "model/name_filter.h"
 #include "model/sort_order.h"
 #include "render/icon_store.h"
 #include "render/row_delegate.h"
@@ -31,13 +30,16 @@
 #include "storage/settings.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
+#include "ui/crop_list_view.h"
 #include "ui/filter_bar.h"
 #include "ui/gauge.h"
 #include "ui/image_box.h"
+#include "ui/link_service.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +77,9 @@ public:
     // Setting it checks its Sort item and lists the crops anew, keeping the selected crop
     // selected and what the window shows of it.
     void SetSortOrder(TSortOrder order);
-    TSortOrder SortOrder() const { return FSortOrder; }
+    TSortOrder SortOrder() const { return FCropList->SortOrder(); }
+    // CorpsList's rows as a view of the catalogue, and which crop the window shows.
+    const TCropListView &CropList() const { return *FCropList; }
 
     // Handlers; the sender is the control that raised the event.
     void FormCreate(QObject *Sender);
@@ -104,18 +108,15 @@ public:
     void FilterBarOpen(QObject *Sender);
     void FilterBarClose(QObject *Sender);
 
-    // The name of the crop whose details the window shows, which stays shown while the filter
-    // hides its row; empty when it shows none.
-    QString ShownCrop() const;
-
     // Link templates. Nine controls copy their template from the Links section of the link
-    // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
-    // count field's text, to the clipboard. Each trigger does nothing while it has no item.
-    // The clipboard is the system's unless a test puts a stand-in here; `sink` must outlive
-    // the window.
-    void SetClipboard(TClipboardSink &sink) { FClipboard = &sink; }
-    // Throws EClipboardException when the clipboard cannot be taken, and ELinkTooLong, without
-    // touching the clipboard, when the filled text would be too long.
+    // file (read by FormCreate into the link service), filled with an item's icon name, name
+    // and a count field's text, to the clipboard. Each trigger does nothing while it has no
+    // item. The clipboard is the system's unless a test puts a stand-in here; `sink` must
+    // outlive the window.
+    void SetClipboard(TClipboardSink &sink) { FLinks.SetClipboard(sink); }
+    // The link service's CopyLink: throws EClipboardException when the clipboard cannot be
+    // taken, and ELinkTooLong, without touching the clipboard, when the filled text would be
+    // too long.
     void CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                   std::string_view count);
     void CorpsListDblClick(QObject *Sender);
@@ -190,13 +191,8 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
-    void FillCorpsList();
-    void ListCrops();
-    void ShowCrop(int record);
     void PlaceFilterBar();
-    int RecordOfRow(int row) const;
-    QString RowText(int row) const; // the name of the crop FRowRecords puts at `row`
-    int RowOfRecord(int record) const;
+    void ShowFilterCount();
     void ShowSortOrder();
     void CreateLeftover();
     void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
@@ -209,9 +205,7 @@ private:
     void ConnectLinkTriggers();
     // The keyboard's menus of link copies and the accessible copy actions.
     void ConnectLinkKeys();
-    bool ShowsCrop() const;
     bool NamesReward(const TRadioButton *reward) const;
-    void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
     void ApplySettings(const TSettings &settings);
@@ -224,18 +218,14 @@ private:
     QString FFolder;
     TIconStore FIconCache;
     TViewSettings FView;
-    TSortOrder FSortOrder = TSortOrder::File;
-    std::vector<int> FRowRecords; // CorpsList's row -> position in CorpsData
-    int FShownRecord = -1;        // the record whose row the fields show; -1: none
+    TLinkService FLinks;
     TProgramContext FContext;
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;
     QPointer<QDialog> FRewardsEditor;
-    std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
-    TQtClipboard FQtClipboard;
-    TClipboardSink *FClipboard = &FQtClipboard;
     QString FSettingsPath;
     TSettings FSavedSettings;  // as last read from or written to the settings file
     QRect FStartPlace;         // the window's place and size once it was first shown
     TLinkMenus *FLinkMenus = nullptr;
+    std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -60,20 +59,6 @@ TEST(NameFilterFold, IsTheProgramsCaseRuleWithYoAsE)
         const unsigned char expected = (c == 0xA8 || c == 0xB8) ? 0xC5 : UpperByte(byte);
         EXPECT_EQ(MatchFoldByte(byte), expected) << "byte " << c;
     }
-}
-
-TEST(NameFilterKeep, KeepsTheShownOrderOfTheMatchingRows)
-{
-    std::vector<TCorps> crops(4);
-    crops[0].Name = "Rose";
-    crops[1].Name = "Lily";
-    crops[2].Name = "Ripe Rose";
-    crops[3].Name = "rosehip";
-    const std::vector<int> shown = {3, 1, 0, 2}; // a sort order
-
-    EXPECT_EQ(TNameFilter("ROSE").Keep(crops, shown), (std::vector<int>{3, 0, 2}));
-    EXPECT_EQ(TNameFilter().Keep(crops, shown), shown);
-    EXPECT_TRUE(TNameFilter("tulip").Keep(crops, shown).empty());
 }
 
 } // namespace

@@ -228,7 +228,8 @@ TEST_F(CropFilter, TheShownCropStaysShown)
     EXPECT_EQ(w.CorpsCost->text(), QStringLiteral("300"));
     EXPECT_EQ(w.CorpsCount->text(), QStringLiteral("10"));
     EXPECT_EQ(w.RewardCount->text(), rewardCount);
-    EXPECT_EQ(w.ShownCrop(), Rose);
+    EXPECT_EQ(w.CropList().ShownCrop(), 0);
+    EXPECT_EQ(w.CorpsIcon->accessibleName(), Rose);
 
     Key(Qt::Key_Escape);
     EXPECT_EQ(w.CorpsList->SelectedText(), Rose);

@@ -16,6 +16,7 @@
 
 #include "model/link_template.h"
 #include "model/sort_order.h"
+#include "model/view_settings.h"
 
 #include <QPoint>
 #include <QSize>
@@ -25,11 +26,8 @@
 #include <optional>
 
 struct TSettings {
-    bool ShowLevel = true;
-    bool ShowCost = true;
-    bool Style = false;
-    bool CostColor = false;
-    bool OnTop = false;
+    TViewSettings View;
+    bool OnTop = false;       // the main window stays above the other windows
     TSortOrder SortOrder = TSortOrder::File;
     bool AutoSave = false;
     std::optional<QPoint> Position; // the window frame's top-left corner; none: the design position

@@ -9,11 +9,13 @@
 #include "render/fonts.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/catalogue_saving.h"
 #include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/stay_on_top.h"
 #include "ui/window_placement.h"
-#include "ui/link_access.h"
+#include "ui/main_copy_menus.h"
+#include "ui/main_settings.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -43,16 +45,6 @@ constexpr QRect FilterBarDesign(8, 8 + 225 - FilterBarHeight, 169, FilterBarHeig
 constexpr QRect CorpsListAboveBarDesign(8, 8, 169, 225 - FilterBarHeight - FilterBarGap);
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
-
-// Save's words about a catalogue file that the last Load could not read while the user has
-// records for it, and about one that has changed on disk since; %1 is its full path.
-const QString NotReadMessage = QStringLiteral(
-    "Файл %1 не удалось прочитать при загрузке каталога, и сохранение заменило бы всё, что в нём есть. "
-    "Этот файл не сохранён.");
-const QString ChangedOnDiskQuestion = QStringLiteral(
-    "Файл %1 изменён на диске после загрузки или последнего сохранения.\n"
-    "Заменить его? Изменения, сделанные в нём другой программой, будут потеряны.");
-
 
 // The leftover line reads as its text to a screen reader, and is named while it is empty; a new
 // name is announced.
@@ -94,9 +86,10 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     ConnectLinkTriggers();
     // Before anything names a control: Qt keeps the first accessible interface it made for a
     // control, and the copy actions come with the interface.
-    ConnectLinkKeys();
+    FCopyMenus = std::make_unique<TMainCopyMenus>(*this);
     NameControls(*this);
-    FContext.CatalogueChanged.Listen([this] { CatalogueChanged(); });
+    FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *this, *mAutoSave,
+                                                 FContext.CatalogueChanged);
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -104,17 +97,17 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
-    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath()));
-    FSavedSettings = ReadSettings(FSettingsPath);
-    ApplySettings(FSavedSettings);
-    PlaceWindow(FSavedSettings);
+    FSettings = std::make_unique<TMainSettings>(
+        *this, QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath())));
+    FSettings->ReadAndApply();
+    FSettings->PlaceWindow();
 
     // What stops the first load (memory running out) is shown like any handler's error; the
     // window stays, with what was read.
     RunHandler([this] { FormCreate(this); });
     // Shown: the frame is known now.
     KeepOnScreen(*this);
-    FStartPlace = QRect(pos(), size());
+    FSettings->RememberStartPlace();
 }
 
 TfrmMain::~TfrmMain()
@@ -345,7 +338,7 @@ void TfrmMain::CreateMenu()
     for (QMenu *m : {View1, mSort})
         for (QAction *a : m->actions())
             if (!a->isSeparator() && a != mFind)
-                connect(a, &QAction::triggered, this, [this] { SaveSettings(); });
+                connect(a, &QAction::triggered, this, [this] { FSettings->Write(); });
 }
 
 // In the gauge's place, inside Bevel1, and kept there as the gauge is.
@@ -605,28 +598,7 @@ void TfrmMain::mLoadClick(QObject *Sender)
 
 void TfrmMain::mSaveClick(QObject *)
 {
-    // SaveCatalogue ends the progress (hiding the gauge) also when a write is refused.
-    try {
-        SaveCatalogue(FCatalogue, FFolder, *this, [this](const QString &path) { return ReplaceChangedFile(path); });
-    } catch (const ECatalogueNotRead &e) {
-        QStringList lines;
-        for (const QString &path : e.FileNames())
-            lines << NotReadMessage.arg(QDir::toNativeSeparators(path));
-        TApplication::ShowError(lines.join(QStringLiteral("\n\n")));
-    }
-}
-
-// Asked before Save replaces a catalogue file that something else has changed; No is the
-// default, so that a hasty Enter loses nothing.
-bool TfrmMain::ReplaceChangedFile(const QString &path)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    ChangedOnDiskQuestion.arg(QDir::toNativeSeparators(path)), QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    FSaving->Save();
 }
 
 void TfrmMain::ShowEditor(QDialog *editor)
@@ -704,15 +676,10 @@ void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *count
     CopyLink(controlName, crop.Icon, crop.Name, ToCp1251(countField->text()));
 }
 
-// The reward is the one the radio button's caption names. An empty caption names none, even
-// where the catalogue holds a reward without a name.
 void TfrmMain::CopyRewardLink(std::string_view controlName, const TRadioButton *reward,
                               const QLineEdit *countField)
 {
-    const std::string caption = ToCp1251(reward->Caption());
-    if (TrimBlanks(caption).empty())
-        return;
-    const int index = FCatalogue.FindReward(caption);
+    const int index = RewardOf(reward);
     if (index < 0)
         return;
     const TReward &record = FCatalogue.RewardData[static_cast<std::size_t>(index)];
@@ -754,20 +721,26 @@ void TfrmMain::Reward2IconClick(QObject *)
     CopyRewardLink("Reward2Icon", Reward2, Reward2Cost);
 }
 
-// The chosen reward: Reward1's when it is checked, otherwise Reward2's, checked or not.
 void TfrmMain::RewardCountLabelDblClick(QObject *)
 {
-    CopyRewardLink("RewardCountLabel", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+    CopyRewardLink("RewardCountLabel", ChosenReward(), RewardCount);
 }
 
 void TfrmMain::RewardIconClick(QObject *)
 {
-    CopyRewardLink("RewardIcon", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+    CopyRewardLink("RewardIcon", ChosenReward(), RewardCount);
+}
+
+// An empty caption names no reward, even where the catalogue holds a reward without a name.
+int TfrmMain::RewardOf(const TRadioButton *reward) const
+{
+    const std::string caption = ToCp1251(reward->Caption());
+    return TrimBlanks(caption).empty() ? -1 : FCatalogue.FindReward(caption);
 }
 
 void TfrmMain::mAutoSaveClick(QObject *)
 {
-    SaveSettings();
+    FSettings->Write();
 }
 
 void TfrmMain::mFindClick(QObject *)
@@ -837,139 +810,13 @@ void TfrmMain::PlaceFilterBar()
         CorpsList->scrollToItem(CorpsList->item(CorpsList->SelectedRow()));
 }
 
-// Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
-// questions and error boxes; a save that fails leaves the change in memory for the next one.
-void TfrmMain::CatalogueChanged()
+const QString &TfrmMain::SettingsPath() const
 {
-    if (mAutoSave->isChecked())
-        RunHandler([this] { mSaveClick(mAutoSave); });
-}
-
-// The View marks go through their menu items and the one handler that reads them.
-void TfrmMain::ApplySettings(const TSettings &settings)
-{
-    mLevel->setChecked(settings.ShowLevel);
-    mCost->setChecked(settings.ShowCost);
-    mStyle->setChecked(settings.Style);
-    mCostColor->setChecked(settings.CostColor);
-    mViewModeChange(this);
-    mAutoSave->setChecked(settings.AutoSave);
-    mOnTop->setChecked(settings.OnTop);
-    mOnTopClick(this);
-    SetSortOrder(settings.SortOrder);
-}
-
-// The remembered size, then the remembered position unless it is off every screen; the window
-// is kept on the screen once it is shown too.
-void TfrmMain::PlaceWindow(const TSettings &settings)
-{
-    if (settings.Size)
-        resize(*settings.Size);
-    if (settings.Position) {
-        const QRect frame = frameGeometry();
-        if (IsOnSomeScreen(QRect(*settings.Position, frame.size())))
-            move(*settings.Position);
-    }
-    KeepOnScreen(*this);
-}
-
-// The window's place counts as a setting once it differs from where the window was first shown,
-// or once the file holds one: a window that was never moved nor resized leaves the file
-// without a place, and so a first start where it was.
-TSettings TfrmMain::CurrentSettings() const
-{
-    TSettings s = FSavedSettings;
-    s.ShowLevel = mLevel->isChecked();
-    s.ShowCost = mCost->isChecked();
-    s.Style = mStyle->isChecked();
-    s.CostColor = mCostColor->isChecked();
-    s.OnTop = mOnTop->isChecked();
-    s.SortOrder = SortOrder();
-    s.AutoSave = mAutoSave->isChecked();
-    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (normal && (s.Position || s.Size || QRect(pos(), size()) != FStartPlace)) {
-        s.Position = pos();
-        s.Size = size();
-    }
-    return s;
-}
-
-// Writes only what changed; a file that cannot be written is passed over without a word, and
-// the next change tries again.
-void TfrmMain::SaveSettings()
-{
-    const TSettings settings = CurrentSettings();
-    if (settings == FSavedSettings)
-        return;
-    if (WriteSettings(FSettingsPath, settings))
-        FSavedSettings = settings;
+    return FSettings->Path();
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    SaveSettings();
+    FSettings->Write();
     QMainWindow::closeEvent(event);
-}
-
-// As CopyRewardLink looks the reward up.
-bool TfrmMain::NamesReward(const TRadioButton *reward) const
-{
-    const std::string caption = ToCp1251(reward->Caption());
-    return !TrimBlanks(caption).empty() && FCatalogue.FindReward(caption) >= 0;
-}
-
-// Which copies each focusable control's menu offers: its own first, then those of the images
-// and labels beside it, which never take the focus. Every copy is in the menu of some control
-// of the tab order (the list, the count, the checked radio button, the button).
-void TfrmMain::ConnectLinkKeys()
-{
-    const auto copy = [this](const char *caption, void (TfrmMain::*trigger)(QObject *), QObject *control,
-                             std::function<bool()> available) {
-        return TLinkCopy{caption[0] ? QStringLiteral("Копировать ссылку: ") + QString::fromUtf8(caption)
-                                    : QStringLiteral("Копировать ссылку"),
-                         std::move(available), [this, trigger, control] {
-                             RunHandler([&] { (this->*trigger)(control); });
-                         }};
-    };
-    const auto crop = [this] { return FCropList->ShownCrop() >= 0; };
-    const auto reward1 = [this] { return NamesReward(Reward1); };
-    const auto reward2 = [this] { return NamesReward(Reward2); };
-    const auto chosen = [this] { return NamesReward(Reward1->isChecked() ? Reward1 : Reward2); };
-
-    const TLinkCopy corpsListOwn = copy("", &TfrmMain::CorpsListDblClick, CorpsList, crop);
-    const TLinkCopy corpsList = copy("всход", &TfrmMain::CorpsListDblClick, CorpsList, crop);
-    const TLinkCopy corpsIcon = copy("значок всхода", &TfrmMain::CorpsIconDblClick, CorpsIcon, crop);
-    const TLinkCopy corpsOptimal =
-        copy("рекомендуемое количество", &TfrmMain::CorpsOptimalLabelClick, CorpsOptimalLabel, crop);
-    const TLinkCopy reward1Own = copy("", &TfrmMain::Reward1DblClick, Reward1, reward1);
-    const TLinkCopy reward1Item = copy("награда", &TfrmMain::Reward1DblClick, Reward1, reward1);
-    const TLinkCopy reward1Icon = copy("значок награды", &TfrmMain::Reward1IconClick, Reward1Icon, reward1);
-    const TLinkCopy reward2Own = copy("", &TfrmMain::Reward2DblClick, Reward2, reward2);
-    const TLinkCopy reward2Item = copy("награда", &TfrmMain::Reward2DblClick, Reward2, reward2);
-    const TLinkCopy reward2Icon = copy("значок награды", &TfrmMain::Reward2IconClick, Reward2Icon, reward2);
-    const TLinkCopy rewardCount =
-        copy("количество материала", &TfrmMain::RewardCountLabelDblClick, RewardCountLabel, chosen);
-    const TLinkCopy rewardIcon = copy("значок материала", &TfrmMain::RewardIconClick, RewardIcon, chosen);
-
-    FLinkMenus = new TLinkMenus(this);
-    FLinkMenus->SetMenu(CorpsList, {corpsListOwn, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(CorpsCount, {corpsList, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(CorpsCost, {corpsList, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(Reward1, {reward1Own, reward1Icon, rewardIcon, rewardCount});
-    FLinkMenus->SetMenu(Reward2, {reward2Own, reward2Icon, rewardIcon, rewardCount});
-    FLinkMenus->SetMenu(Reward1Cost, {reward1Item, reward1Icon});
-    FLinkMenus->SetMenu(Reward2Cost, {reward2Item, reward2Icon});
-    FLinkMenus->SetMenu(RewardCount, {rewardCount, rewardIcon});
-    FLinkMenus->SetMenu(CorpsOptimal, {corpsOptimal, corpsIcon});
-    FLinkMenus->SetMenu(Calculate, {rewardCount, rewardIcon, corpsOptimal, corpsIcon});
-
-    // Their names (what they show) are set with the rest of the window's names.
-    SetAccessibleCopy(CorpsIcon, corpsIcon.Make);
-    SetAccessibleCopy(Reward1Icon, reward1Icon.Make);
-    SetAccessibleCopy(Reward2Icon, reward2Icon.Make);
-    SetAccessibleCopy(RewardIcon, rewardIcon.Make);
-    SetAccessibleCopy(Reward1, reward1Own.Make);
-    SetAccessibleCopy(Reward2, reward2Own.Make);
-    SetAccessibleCopy(CorpsOptimalLabel, corpsOptimal.Make);
-    SetAccessibleCopy(RewardCountLabel, rewardCount.Make);
 }

@@ -17,15 +17,15 @@
 // catalogue; ui/link_service.h) with the shown item's icon name, name and a count, and put the
 // text on the clipboard (CopyLink). The keyboard reaches the same copies through a menu on the
 // focused control (the context-menu key or Shift+F10), and an assistive technology through the
-// controls' accessible actions (ConnectLinkKeys).
+// controls' accessible actions (ui/main_copy_menus.h).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
 #include "model/sort_order.h"
+#include "model/view_settings.h"
 #include "render/icon_store.h"
 #include "render/row_delegate.h"
-#include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "storage/settings.h"
 #include "ui/clipboard.h"
@@ -39,6 +39,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCatalogue;
-class TLinkMenus;
+class TCatalogueSaving;
+class TMainCopyMenus;
+class TMainSettings;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
     Q_OBJECT
@@ -128,6 +131,13 @@ public:
     void Reward2IconClick(QObject *Sender);
     void RewardCountLabelDblClick(QObject *Sender);
     void RewardIconClick(QObject *Sender);
+    // The keyboard's copy menus (ui/main_copy_menus.h), where other features add their items.
+    TMainCopyMenus &CopyMenus() { return *FCopyMenus; }
+    // The catalogue position of the reward `reward`'s caption names; -1 for none.
+    int RewardOf(const TRadioButton *reward) const;
+    // The reward the count and its image refer to: Reward1 when it is checked, otherwise
+    // Reward2, checked or not.
+    TRadioButton *ChosenReward() const { return Reward1->isChecked() ? Reward1 : Reward2; }
 
     // The gauge, as the progress sink of LoadCatalogue and SaveCatalogue.
     void BeginProgress(std::int32_t count) override;
@@ -181,8 +191,8 @@ public:
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
     // The settings file beside the program: read once as the window is made, written when a
-    // setting changes and when the window closes (ReadSettings / WriteSettings).
-    const QString &SettingsPath() const { return FSettingsPath; }
+    // setting changes and when the window closes (ui/main_settings.h).
+    const QString &SettingsPath() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -201,18 +211,9 @@ private:
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
     void ShowEditor(QDialog *editor);
-    bool ReplaceChangedFile(const QString &path);
     void ConnectLinkTriggers();
-    // The keyboard's menus of link copies and the accessible copy actions.
-    void ConnectLinkKeys();
-    bool NamesReward(const TRadioButton *reward) const;
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
-    void ApplySettings(const TSettings &settings);
-    void PlaceWindow(const TSettings &settings);
-    TSettings CurrentSettings() const;
-    void SaveSettings();
-    void CatalogueChanged();
 
     TCatalogue &FCatalogue;
     QString FFolder;
@@ -223,9 +224,8 @@ private:
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;
     QPointer<QDialog> FRewardsEditor;
-    QString FSettingsPath;
-    TSettings FSavedSettings;  // as last read from or written to the settings file
-    QRect FStartPlace;         // the window's place and size once it was first shown
-    TLinkMenus *FLinkMenus = nullptr;
+    std::unique_ptr<TMainSettings> FSettings;
+    std::unique_ptr<TCatalogueSaving> FSaving;
+    std::unique_ptr<TMainCopyMenus> FCopyMenus;
     std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
 };

@@ -85,6 +85,7 @@ TSettings ReadSettings(const QString &path, const QStringList &programFiles)
     settings.View.mCost = ReadFlag(file, View, "Cost", settings.View.mCost);
     settings.View.mStyle = ReadFlag(file, View, "Style", settings.View.mStyle);
     settings.View.mCostColor = ReadFlag(file, View, "CostColor", settings.View.mCostColor);
+    settings.OnTop = ReadFlag(file, View, "OnTop", settings.OnTop);
     settings.SortOrder = ReadSortOrder(file);
     settings.AutoSave = ReadFlag(file, Edit, "AutoSave", settings.AutoSave);
 
@@ -110,6 +111,7 @@ bool WriteSettings(const QString &path, const TSettings &settings, const QString
         file.WriteFlag(View, "Cost", settings.View.mCost);
         file.WriteFlag(View, "Style", settings.View.mStyle);
         file.WriteFlag(View, "CostColor", settings.View.mCostColor);
+        file.WriteFlag(View, "OnTop", settings.OnTop);
         file.WriteText(Sort, "Order", NameOf(settings.SortOrder));
         file.WriteFlag(Edit, "AutoSave", settings.AutoSave);
         if (settings.Position) {

@@ -4,6 +4,7 @@
 // link file ("sowtally" -> "sowtally.ini", "sowtally.exe" -> "sowtally.ini"):
 //
 //   [View]   Level=1  Cost=1  Style=0  CostColor=0      (1 shown / 0 hidden)
+//            OnTop=0                                   (1: the window stays above the others)
 //   [Sort]   Order=File                                 (File, Level, Name or Cost)
 //   [Edit]   AutoSave=0
 //   [Window] Left=  Top=  Width=  Height=              (frame position, window size; pixels)
@@ -31,6 +32,7 @@
 
 struct TSettings {
     TViewSettings View;
+    bool OnTop = false;       // the main window stays above the other windows
     TSortOrder SortOrder = TSortOrder::File;
     bool AutoSave = false;
     std::optional<QPoint> Position; // the window frame's top-left corner; none: the design position

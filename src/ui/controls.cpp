@@ -148,6 +148,16 @@ void TListBox::SelectRow(int row)
     viewport()->update();
 }
 
+void TListBox::ChooseRow(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    const TInUserInput input(FInUserInput);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+    ReportSelection();
+}
+
 void TListBox::SetItems(const QStringList &items)
 {
     const QSignalBlocker block(this);
@@ -183,6 +193,26 @@ void TListBox::ChangeRowsAtOnce(const std::function<void()> &change)
     }
     // The view lays every row out anew, and an assistive technology hears one model reset.
     emit rows->layoutChanged();
+}
+
+void TListBox::SetRows(const QStringList &items)
+{
+    const QSignalBlocker block(this);
+    const QSignalBlocker blockModel(selectionModel());
+    FReportedRow = -1;
+    ++FCodeChanges;
+    clearSelection();
+    setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    const int rows = static_cast<int>(items.size());
+    ChangeRowsAtOnce([&] {
+        if (count() > rows)
+            model()->removeRows(rows, count() - rows);
+        for (int row = 0; row < count(); ++row)
+            item(row)->setText(items[row]);
+        for (int row = count(); row < rows; ++row)
+            addItem(new TListRow(items[row]));
+    });
+    viewport()->update();
 }
 
 void TListBox::AddRow(const QString &text)
@@ -545,6 +575,13 @@ void TAnchors::Place(QWidget *control, QRect designRect, int edges)
 {
     FItems.push_back({control, designRect, edges});
     control->setGeometry(designRect);
+}
+
+void TAnchors::Redesign(QWidget *control, QRect designRect)
+{
+    for (TItem &it : FItems)
+        if (it.Control == control)
+            it.Design = designRect;
 }
 
 void TAnchors::Apply(QSize clientSize) const

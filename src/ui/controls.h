@@ -54,9 +54,15 @@ public:
     QString SelectedText() const;     // empty when no row is selected
     // From code: raises nothing and scrolls the row into view; -1 or out of range selects nothing.
     void SelectRow(int row);
+    // As a user's click on `row`: selects it and raises Click, unless the window already shows
+    // that row (a click on it then does nothing); -1 or out of range does nothing.
+    void ChooseRow(int row);
     void SetItems(const QStringList &items); // replaces every row; nothing selected
     // Gives the rows these texts, in order; `texts` has one for each row.
     void RenameRows(const QStringList &texts);
+    // The same, renaming the rows the list has rather than making them anew (far cheaper for a
+    // long list whose rows change often): the rows beyond `items` go, missing ones are added.
+    void SetRows(const QStringList &items);
     void AddRow(const QString &text);
     void DeleteRow(int row);          // raises nothing; leaves nothing selected
     // The handler of the last Click ended early (an error), so the window may show the row
@@ -205,6 +211,8 @@ public:
 
     explicit TAnchors(QSize designClientSize) : FDesign(designClientSize) {}
     void Place(QWidget *control, QRect designRect, int edges);
+    // A new design rectangle for a control already placed; it takes effect at the next Apply.
+    void Redesign(QWidget *control, QRect designRect);
     void Apply(QSize clientSize) const;
 
 private:

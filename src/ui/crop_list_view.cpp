@@ -32,41 +32,51 @@ void TCropListView::Relist()
 {
     // Only the list changes: drawn once, from the event loop, when it is filled.
     const TDrawingSuspended suspended(&FList);
-    const int record = SelectedRecord();
-    const bool shown = FList.SelectionIsShown();
-    std::vector<int> records = ListedRecords();
-    if (static_cast<std::size_t>(FList.count()) == records.size()) {
-        // As many rows as before: the rows are renamed where they stand, which costs half of
-        // making them anew.
-        FRowRecords = std::move(records);
-        QStringList texts;
-        texts.reserve(FList.count());
-        for (int row = 0; row < FList.count(); ++row)
-            texts << RowText(row);
-        FList.RenameRows(texts);
-    } else {
-        Fill();
-    }
+    const bool selected = FList.SelectedRow() >= 0;
+    const int record = selected ? SelectedRecord() : FHiddenShown;
+    const bool shown = selected ? FList.SelectionIsShown() : FHiddenShown >= 0;
+    Fill();
     SelectRecord(record);
-    // The window's fields still show that crop, with what the user typed and chose.
-    if (shown)
-        FList.SelectionShown();
+    // The window's fields still show that crop, with what the user typed and chose, whether
+    // its row is listed or not.
+    if (FList.SelectedRow() >= 0) {
+        if (shown)
+            FList.SelectionShown();
+    } else if (shown) {
+        FHiddenShown = record;
+    }
 }
 
+// The rows the list has are renamed where they stand, which costs half of making them anew.
 void TCropListView::Fill()
 {
     FRowRecords = ListedRecords();
+    FHiddenShown = -1;
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
     for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
         rows << RowText(row);
-    FList.SetItems(rows);
+    FList.SetRows(rows);
 }
 
 void TCropListView::Clear()
 {
     FList.SetItems({});
     FRowRecords.clear();
+    FHiddenShown = -1;
+}
+
+void TCropListView::ShowRecord(int record)
+{
+    SelectRecord(record);
+    const bool hidden = record >= 0 && static_cast<std::size_t>(record) < FCatalogue.CorpsData.size() &&
+                        FList.SelectedRow() < 0;
+    FHiddenShown = hidden ? record : -1;
+}
+
+int TCropListView::ShownRecord() const
+{
+    return FList.SelectedRow() >= 0 ? SelectedRecord() : FHiddenShown;
 }
 
 QString TCropListView::RowText(int row) const
@@ -91,7 +101,9 @@ int TCropListView::RowOfRecord(int record) const
 
 int TCropListView::ShownCrop() const
 {
-    if (FList.SelectedRow() < 0)
+    if (FList.SelectedRow() >= 0)
+        return FCatalogue.FindCorps(ToCp1251(FList.SelectedText()));
+    if (FHiddenShown < 0 || static_cast<std::size_t>(FHiddenShown) >= FCatalogue.CorpsData.size())
         return -1;
-    return FCatalogue.FindCorps(ToCp1251(FList.SelectedText()));
+    return FCatalogue.FindCorps(FCatalogue.CorpsData[static_cast<std::size_t>(FHiddenShown)].Name);
 }

@@ -6,7 +6,9 @@
 // crop selected and, where the window showed it, shown.
 //
 // "Which crop is shown" has one answer, ShownCrop: the record that the selected row's name
-// finds in the catalogue (the first of twins), the one the window's fields show.
+// finds in the catalogue (the first of twins), the one the window's fields show. A crop the
+// window shows stays shown while the filter hides its row, and its row is selected again when
+// the filter lists it again; the filter never selects a crop of its own accord.
 
 #include "model/catalogue.h"
 #include "model/sort_order.h"
@@ -41,9 +43,15 @@ public:
     int SelectedRecord() const { return RecordOfRow(FList.SelectedRow()); }
     // Selects the row of `record` from code (raising nothing); none when it has no row.
     void SelectRecord(int record) { FList.SelectRow(RowOfRecord(record)); }
+    // As SelectRecord; a record that the filter hides is taken as shown all the same, until
+    // the list is cleared or a row is selected.
+    void ShowRecord(int record);
 
-    // The crop the window shows: the catalogue position of the crop the selected row names,
-    // -1 while no row is selected or the name finds no crop.
+    // The record whose row the window shows: the selected row's, or the one the filter hides;
+    // -1 for none.
+    int ShownRecord() const;
+    // The crop the window shows: the catalogue position of the crop that the shown record's
+    // name finds, -1 while none is shown or the name finds no crop.
     int ShownCrop() const;
 
 private:
@@ -58,4 +66,5 @@ private:
     TSortOrder FSortOrder = TSortOrder::File;
     TRowFilter FFilter;
     std::vector<int> FRowRecords; // row -> position in CorpsData
+    int FHiddenShown = -1;        // the shown record while the filter hides its row
 };

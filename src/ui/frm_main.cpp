@@ -5,6 +5,7 @@
 #include "model/catalogue.h"
 #include "model/cp1251.h"
 #include "model/link_template.h"
+#include "model/name_filter.h"
 #include "render/fonts.h"
 #include "render/text_colours.h"
 #include "ui/accessibility.h"
@@ -12,6 +13,7 @@
 #include "ui/catalogue_saving.h"
 #include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
+#include "ui/stay_on_top.h"
 #include "ui/window_placement.h"
 #include "ui/main_copy_menus.h"
 #include "ui/main_names.h"
@@ -36,6 +38,13 @@ namespace {
 
 constexpr QSize ClientSize(440, 264);
 constexpr QPoint OpenPosition(421, 180);
+
+// The crop list's area: the whole of it for the list, or the list above the open filter bar.
+constexpr QRect CorpsListDesign(8, 8, 169, 225);
+constexpr int FilterBarHeight = 22;
+constexpr int FilterBarGap = 4;
+constexpr QRect FilterBarDesign(8, 8 + 225 - FilterBarHeight, 169, FilterBarHeight);
+constexpr QRect CorpsListAboveBarDesign(8, 8, 169, 225 - FilterBarHeight - FilterBarGap);
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
@@ -167,7 +176,10 @@ void TfrmMain::CreateControls()
     CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
     CorpsListDrawItem->Attach(*CorpsList);
     FCropList.emplace(*CorpsList, FCatalogue);
-    place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
+    place(CorpsList, "CorpsList", CorpsListDesign, L | T | R | B);
+    FilterBar = new TFilterBar(client);
+    faceColoured(FilterBar);
+    place(FilterBar, "FilterBar", FilterBarDesign, L | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
     CorpsCount = edit("CorpsCount", QRect(184, 24, 121, 22), Qt::StrongFocus, false);
@@ -216,7 +228,8 @@ void TfrmMain::CreateControls()
     // stop; while neither is checked, the first that names a reward), the button. The price
     // edits and the results are reached by clicking.
     new TRadioTabStops({Reward1, Reward2}, client);
-    setTabOrder(CorpsList, CorpsCount);
+    setTabOrder(CorpsList, FilterBar);
+    setTabOrder(FilterBar, CorpsCount);
     setTabOrder(CorpsCount, Reward1);
     setTabOrder(Reward1, Reward2);
     setTabOrder(Reward2, Calculate);
@@ -227,6 +240,11 @@ void TfrmMain::CreateControls()
     for (TRadioButton *r : {Reward1, Reward2})
         BindHandler(r, &TRadioButton::Click, this, &TfrmMain::RewardClick);
     BindHandler(Calculate, &QPushButton::clicked, this, &TfrmMain::CalculateClick);
+    BindHandler(FilterBar, &TFilterBar::Change, this, &TfrmMain::FilterBarChange);
+    BindHandler(FilterBar, &TFilterBar::Down, this, &TfrmMain::FilterBarDown);
+    BindHandler(FilterBar, &TFilterBar::Choose, this, &TfrmMain::FilterBarChoose);
+    BindHandler(FilterBar, &TFilterBar::Opened, this, &TfrmMain::FilterBarOpen);
+    BindHandler(FilterBar, &TFilterBar::Closed, this, &TfrmMain::FilterBarClose);
 }
 
 void TfrmMain::CreateMenu()
@@ -278,6 +296,8 @@ void TfrmMain::CreateMenu()
     mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), true, AutoCheck, FView.mStyle);
     mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), true, AutoCheck, FView.mCostColor);
     mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
+    NOnTop = separator(View1, "NOnTop");
+    mOnTop = item(View1, "mOnTop", QStringLiteral("Поверх всех окон"), true, AutoCheck);
 
     mSort = menu("mSort", QStringLiteral("&Сортировать"));
     // One of the four is checked: the order the list shows, file order at start.
@@ -285,6 +305,9 @@ void TfrmMain::CreateMenu()
     mSortLevel = item(mSort, "mSortLevel", QStringLiteral("По уровню"), true, AutoCheck);
     mSortName = item(mSort, "mSortName", QStringLiteral("По названию"), true, AutoCheck);
     mSortCost = item(mSort, "mSortCost", QStringLiteral("По цене"), true, AutoCheck);
+    NFind = separator(mSort, "NFind");
+    mFind = item(mSort, "mFind", QStringLiteral("Найти…"), true);
+    mFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto *sortItems = new QActionGroup(mSort);
     sortItems->setObjectName(QStringLiteral("mSortGroup"));
     sortItems->setExclusive(true);
@@ -311,12 +334,14 @@ void TfrmMain::CreateMenu()
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
     }
     BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
+    BindHandler(mFind, &QAction::triggered, this, &TfrmMain::mFindClick);
+    BindHandler(mOnTop, &QAction::triggered, this, &TfrmMain::mOnTopClick);
     // Every setting is written as it changes. The marks are read from the items, which have
     // flipped before any handler runs; the crop order from the list, so these go after the
     // Sort items' own handlers.
     for (QMenu *m : {View1, mSort})
         for (QAction *a : m->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator() && a != mFind)
                 connect(a, &QAction::triggered, this, [this] { FSettings->Write(); });
 }
 
@@ -388,6 +413,7 @@ void TfrmMain::FormCreate(QObject *)
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty())
         FCropList->Fill();
+    ShowFilterCount();
 }
 
 void TfrmMain::FormDestroy(QObject *)
@@ -400,11 +426,12 @@ void TfrmMain::RefreshCorpsList()
 {
     const TDrawingSuspended suspended(this);
     // The record at the selected row's position is selected again, whatever crop an editor
-    // has put there.
-    const int record = FCropList->SelectedRecord();
+    // has put there; one the filter hides is shown all the same.
+    const int record = FCropList->ShownRecord();
     ResetControls();
     FCropList->Fill();
-    FCropList->SelectRecord(record);
+    FCropList->ShowRecord(record);
+    ShowFilterCount();
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
@@ -630,6 +657,7 @@ void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName,
     FLinks.CopyLink(controlName, iconName, itemName, count);
 }
 
+// The crop the window shows, also while the filter hides its row.
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
 {
     const int index = FCropList->ShownCrop();
@@ -704,6 +732,73 @@ int TfrmMain::RewardOf(const TRadioButton *reward) const
 void TfrmMain::mAutoSaveClick(QObject *)
 {
     FSettings->Write();
+}
+
+void TfrmMain::mFindClick(QObject *)
+{
+    FilterBar->Open();
+}
+
+void TfrmMain::mOnTopClick(QObject *)
+{
+    SetStaysOnTop(*this, mOnTop->isChecked());
+}
+
+// The crops whose names hold the bar's text; none when it holds a character that no name can.
+void TfrmMain::FilterBarChange(QObject *)
+{
+    const std::optional<std::string> key = FilterBar->Key();
+    if (!key)
+        FCropList->SetFilter([](const TCorps &) { return false; });
+    else if (key->empty())
+        FCropList->SetFilter({});
+    else
+        FCropList->SetFilter([filter = TNameFilter(*key)](const TCorps &crop) { return filter.Matches(crop.Name); });
+    ShowFilterCount();
+}
+
+void TfrmMain::ShowFilterCount()
+{
+    FilterBar->ShowCount(CorpsList->count(), static_cast<int>(FCatalogue.CorpsData.size()));
+}
+
+// Into the list, on its selected row; with none, Down selects the first row as it would in the
+// list, which shows that crop.
+void TfrmMain::FilterBarDown(QObject *)
+{
+    CorpsList->setFocus(Qt::OtherFocusReason);
+    if (CorpsList->SelectedRow() < 0)
+        CorpsList->ChooseRow(0);
+}
+
+// The highlighted row, or the first, as a click on it; then the count, to be typed.
+void TfrmMain::FilterBarChoose(QObject *)
+{
+    const int row = CorpsList->SelectedRow() >= 0 ? CorpsList->SelectedRow() : 0;
+    if (row >= CorpsList->count())
+        return;
+    CorpsList->ChooseRow(row);
+    CorpsCount->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::FilterBarOpen(QObject *)
+{
+    PlaceFilterBar();
+}
+
+void TfrmMain::FilterBarClose(QObject *)
+{
+    PlaceFilterBar();
+    CorpsList->setFocus(Qt::OtherFocusReason);
+}
+
+// The list makes room for the open bar below it and takes its place again when it closes.
+void TfrmMain::PlaceFilterBar()
+{
+    FAnchors.Redesign(CorpsList, FilterBar->IsOpen() ? CorpsListAboveBarDesign : CorpsListDesign);
+    FAnchors.Apply(centralWidget()->size());
+    if (CorpsList->SelectedRow() >= 0)
+        CorpsList->scrollToItem(CorpsList->item(CorpsList->SelectedRow()));
 }
 
 const QString &TfrmMain::SettingsPath() const

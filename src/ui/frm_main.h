@@ -31,6 +31,7 @@
 #include "ui/clipboard.h"
 #include "ui/controls.h"
 #include "ui/crop_list_view.h"
+#include "ui/filter_bar.h"
 #include "ui/gauge.h"
 #include "ui/image_box.h"
 #include "ui/link_service.h"
@@ -100,6 +101,15 @@ public:
     void mRewardsClick(QObject *Sender);
     void mAboutClick(QObject *Sender);
     void mAutoSaveClick(QObject *Sender);
+    void mFindClick(QObject *Sender);
+    void mOnTopClick(QObject *Sender);
+    // The filter bar below the list: its text narrows the list to the crops whose names hold it
+    // (TNameFilter), in the chosen order, as the sort does: a view only.
+    void FilterBarChange(QObject *Sender);
+    void FilterBarDown(QObject *Sender);
+    void FilterBarChoose(QObject *Sender);
+    void FilterBarOpen(QObject *Sender);
+    void FilterBarClose(QObject *Sender);
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into the link service), filled with an item's icon name, name
@@ -137,6 +147,7 @@ public:
     // Controls, in reading order.
     TListBox *CorpsList;
     TRowDelegate *CorpsListDrawItem;   // draws the rows of CorpsList
+    TFilterBar *FilterBar;             // at the bottom of the list's area while it is open
     TLabel *Label1;
     QLineEdit *CorpsCount;
     TLabel *Label3;
@@ -173,9 +184,9 @@ public:
     QMenu *mEdit;
     QAction *mCorps, *mRewards, *N1, *mAutoSave;
     QMenu *View1;
-    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor;
+    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor, *NOnTop, *mOnTop;
     QMenu *mSort;
-    QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost;
+    QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost, *NFind, *mFind;
     QMenu *mHelp;
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
@@ -190,6 +201,8 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void PlaceFilterBar();
+    void ShowFilterCount();
     void ShowSortOrder();
     void CreateLeftover();
     void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);

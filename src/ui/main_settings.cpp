@@ -15,6 +15,8 @@ void TMainSettings::ReadAndApply()
     w.mCostColor->setChecked(FSaved.View.mCostColor);
     w.mViewModeChange(&w);
     w.mAutoSave->setChecked(FSaved.AutoSave);
+    w.mOnTop->setChecked(FSaved.OnTop);
+    w.mOnTopClick(&w);
     w.SetSortOrder(FSaved.SortOrder);
 }
 
@@ -45,6 +47,7 @@ TSettings TMainSettings::Collect() const
                            w.mCostColor->isChecked()};
     s.SortOrder = w.SortOrder();
     s.AutoSave = w.mAutoSave->isChecked();
+    s.OnTop = w.mOnTop->isChecked();
     const bool normal = !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal && (s.Position || s.Size || QRect(w.pos(), w.size()) != FStartPlace)) {
         s.Position = w.pos();

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's settings between runs (storage/settings.h) as one object: read once as
-// the window is made and applied to its menu (the View marks, the crop order, Autosave) and its
+// the window is made and applied to its menu (the View marks, Поверх всех окон, the crop order, Autosave) and its
 // place; collected from the window and written whenever a setting changes and when the window
 // closes.
 

@@ -28,6 +28,7 @@ TSettings Changed()
     s.View.mCost = false;
     s.View.mStyle = true;
     s.View.mCostColor = true;
+    s.OnTop = true;
     s.SortOrder = TSortOrder::Name;
     s.AutoSave = true;
     s.Position = QPoint(-120, 35);
@@ -52,6 +53,7 @@ TEST_F(SettingsFile, MissingGivesTheDefaults)
     EXPECT_TRUE(s.View.mCost);
     EXPECT_FALSE(s.View.mStyle);
     EXPECT_FALSE(s.View.mCostColor);
+    EXPECT_FALSE(s.OnTop);
     EXPECT_EQ(s.SortOrder, TSortOrder::File);
     EXPECT_FALSE(s.AutoSave);
     EXPECT_FALSE(s.Position);
@@ -66,7 +68,7 @@ TEST_F(SettingsFile, WrittenSettingsReadBackAndTheRestOfTheFileIsKept)
     EXPECT_EQ(ReadSettings(Path()), Changed());
     const std::string bytes = ReadBytes(Path());
     EXPECT_EQ(bytes.rfind("; mine\r\n[Sort]\r\nOrder=Name\r\nMine=7\r\n[Other]\r\nx=1\r\n", 0), 0u) << bytes;
-    EXPECT_NE(bytes.find("[View]\r\nLevel=0\r\nCost=0\r\nStyle=1\r\nCostColor=1\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[View]\r\nLevel=0\r\nCost=0\r\nStyle=1\r\nCostColor=1\r\nOnTop=1\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("[Window]\r\nLeft=-120\r\nTop=35\r\nWidth=610\r\nHeight=402\r\n"), std::string::npos) << bytes;
 
     // Every order reads back as written.
@@ -92,9 +94,9 @@ TEST_F(SettingsFile, DamagedKeysFallBackOneByOne)
         return s;
     };
     const Case cases[] = {
-        {"flags other than 0 and 1", "[View]\nLevel=2\nCost=yes\nStyle=-1\nCostColor=\n[Edit]\nAutoSave=1x\n", TSettings()},
-        {"flags in hexadecimal and blanks", "[view]\n  LEVEL = 0x0 \nStyle=$1\n[EDIT]\nautosave= 1\n",
-         with([](TSettings &s) { s.View.mLevel = false; s.View.mStyle = true; s.AutoSave = true; })},
+        {"flags other than 0 and 1", "[View]\nLevel=2\nCost=yes\nStyle=-1\nCostColor=\nOnTop=on\n[Edit]\nAutoSave=1x\n", TSettings()},
+        {"flags in hexadecimal and blanks", "[view]\n  LEVEL = 0x0 \nStyle=$1\nontop=0x1\n[EDIT]\nautosave= 1\n",
+         with([](TSettings &s) { s.View.mLevel = false; s.View.mStyle = true; s.OnTop = true; s.AutoSave = true; })},
         {"unknown order", "[Sort]\nOrder=Price\n[View]\nCost=0\n", with([](TSettings &s) { s.View.mCost = false; })},
         {"order in any case, quoted", "[Sort]\nOrder=\"level\"\n", with([](TSettings &s) { s.SortOrder = TSortOrder::Level; })},
         {"left without top", "[Window]\nLeft=10\nWidth=500\nHeight=300\n",

@@ -75,4 +75,16 @@ inline void Key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QTest::sendKeyEvent(QTest::Release, WindowOf(w), key, text, modifiers);
 }
 
+// Text typed key by key into `w`'s window, each character with the key that carries it (a
+// letter's key is its capital, Latin or Cyrillic), as a keyboard of that layout delivers it.
+inline void Type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        const Qt::KeyboardModifiers held = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, WindowOf(w), key, QString(c), held);
+        QTest::sendKeyEvent(QTest::Release, WindowOf(w), key, QString(c), held);
+    }
+}
+
 } // namespace User

@@ -178,7 +178,8 @@ TEST_F(SortAndView, FileOrderIsCheckedAtStartAndEachSortItemOrdersTheRowsKeeping
 {
     TfrmMain &w = Open();
     QAction *const items[] = {w.mSortFile, w.mSortLevel, w.mSortName, w.mSortCost};
-    ASSERT_EQ(w.mSort->actions(), QList<QAction *>(std::begin(items), std::end(items)));
+    // The orders come first; Найти… follows them.
+    ASSERT_EQ(w.mSort->actions().mid(0, 4), QList<QAction *>(std::begin(items), std::end(items)));
     EXPECT_EQ(w.mSortFile->text(), QStringLiteral("Как в файле"));
     for (QAction *a : items) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();

@@ -1,5 +1,7 @@
 #include "ui/main_names.h"
 
+#include "model/catalogue.h"
+#include "model/cp1251.h"
 #include "ui/accessibility.h"
 #include "ui/frm_main.h"
 
@@ -51,7 +53,11 @@ void NameMainControls(TfrmMain &w)
 
 void NameShownItems(TfrmMain &w)
 {
-    NameShownImage(*w.CorpsIcon, w.CropList().ShownCrop() >= 0 ? w.CorpsList->SelectedText() : QString());
+    // The shown crop's row may be filtered out of the list: its name comes from the catalogue.
+    QString crop;
+    if (const int shown = w.CropList().ShownCrop(); shown >= 0)
+        crop = FromCp1251(w.Context().Catalogue.CorpsData[static_cast<std::size_t>(shown)].Name);
+    NameShownImage(*w.CorpsIcon, crop);
 
     const QString reward1 = w.Reward1->Caption().trimmed();
     const QString reward2 = w.Reward2->Caption().trimmed();

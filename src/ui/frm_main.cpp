@@ -4,12 +4,16 @@
 #include "model/calculation.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
+#include "model/integer_text.h"
 #include "model/link_template.h"
+#include "model/reward_choice.h"
 #include "render/fonts.h"
 #include "storage/profile_file.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_about.h"
+#include "ui/frm_plan.h"
+#include "ui/leftover_text.h"
 #include "ui/window_placement.h"
 #include "ui/link_access.h"
 
@@ -82,7 +86,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}},
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}, {}, {}},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -104,6 +108,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     ConnectLinkKeys();
     NameControls(*this);
     FContext.CatalogueChanged = [this] { CatalogueChanged(); };
+    FContext.LinkLines = [this]() -> const std::vector<std::string> & { return FLinks; };
+    FContext.PutOnClipboard = [this](const std::string &text) { FClipboard->PutText(text); };
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -122,6 +128,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // Shown: the frame is known now.
     KeepOnScreen(*this);
     FStartPlace = QRect(pos(), size());
+    if (FSavedSettings.PlanOpen)
+        RunHandler([this] { Plan().show(); });
 }
 
 TfrmMain::~TfrmMain()
@@ -296,6 +304,9 @@ void TfrmMain::CreateMenu()
     mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), true, AutoCheck, FView.mStyle);
     mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), true, AutoCheck, FView.mCostColor);
     mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
+    N5 = separator(View1, "N5");
+    mPlan = item(View1, "mPlan", QStringLiteral("План сдачи…"), true);
+    mPlan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     mSort = menu("mSort", QStringLiteral("&Сортировать"));
     // One of the four is checked: the order the list shows, file order at start.
@@ -322,6 +333,12 @@ void TfrmMain::CreateMenu()
     BindHandler(mCorps, &QAction::triggered, this, &TfrmMain::mCorpsClick);
     BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
     BindHandler(mAbout, &QAction::triggered, this, &TfrmMain::mAboutClick);
+    BindHandler(mPlan, &QAction::triggered, this, &TfrmMain::mPlanClick);
+    FAddToPlan = new QAction(QStringLiteral("Добавить в план"), this);
+    FAddToPlan->setObjectName(QStringLiteral("FAddToPlan"));
+    FAddToPlan->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(FAddToPlan);
+    BindHandler(FAddToPlan, &QAction::triggered, this, &TfrmMain::AddToPlanClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
     for (QAction *a : {mSortFile, mSortLevel, mSortName, mSortCost}) {
@@ -538,9 +555,6 @@ void TfrmMain::Recalculate()
     ShowLeftover(count, cropPrice, rewardPrice);
 }
 
-// "Останется 1; ещё 3 — и будет 4": 1 crop is left after handing in the recommended count, and
-// 3 more would buy 4 reward items. The second part is left out when that count of crops is more
-// than a count can be.
 void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice)
 {
     const std::optional<TLeftover> leftover = CalculateLeftover(count, cropPrice, rewardPrice);
@@ -548,10 +562,7 @@ void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, 
         ShowLeftoverText(*Leftover, QString());
         return;
     }
-    QString text = QStringLiteral("Останется %1").arg(leftover->Left);
-    if (leftover->NextKnown)
-        text += QStringLiteral("; ещё %1 — и будет %2").arg(leftover->More).arg(leftover->Next);
-    ShowLeftoverText(*Leftover, text);
+    ShowLeftoverText(*Leftover, LeftoverLine(*leftover));
 }
 
 void TfrmMain::mViewModeChange(QObject *)
@@ -641,6 +652,8 @@ int TfrmMain::RowOfRecord(int record) const
 void TfrmMain::mLoadClick(QObject *Sender)
 {
     FormCreate(Sender);
+    if (FPlan)
+        FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mSaveClick(QObject *)
@@ -675,6 +688,8 @@ void TfrmMain::ShowEditor(QDialog *editor)
         return;
     editor->exec();
     RefreshCorpsList();
+    if (FPlan)
+        FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mCorpsClick(QObject *)
@@ -870,6 +885,11 @@ TSettings TfrmMain::CurrentSettings() const
     s.CostColor = mCostColor->isChecked();
     s.SortOrder = SortOrder();
     s.AutoSave = mAutoSave->isChecked();
+    if (FPlan) {
+        s.PlanOpen = FPlan->isVisible();
+        s.PlanPosition = FPlan->pos();
+        s.PlanSize = FPlan->size();
+    }
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal && (s.Position || s.Size || QRect(pos(), size()) != FStartPlace)) {
         s.Position = pos();
@@ -887,6 +907,44 @@ void TfrmMain::SaveSettings()
         return;
     if (WriteSettings(FSettingsPath, settings))
         FSavedSettings = settings;
+}
+
+TfrmPlan &TfrmMain::Plan()
+{
+    if (!FPlan) {
+        FPlan = new TfrmPlan(FContext, this);
+        if (FSavedSettings.PlanSize)
+            FPlan->resize(*FSavedSettings.PlanSize);
+        if (FSavedSettings.PlanPosition &&
+            IsOnSomeScreen(QRect(*FSavedSettings.PlanPosition, FPlan->frameGeometry().size())))
+            FPlan->move(*FSavedSettings.PlanPosition);
+    }
+    return *FPlan;
+}
+
+void TfrmMain::mPlanClick(QObject *)
+{
+    Plan().OpenPlan();
+}
+
+bool TfrmMain::CanAddToPlan() const
+{
+    return ShowsCrop() && IntegerFromText(ToCp1251(CorpsCount->text()), -1) >= 1;
+}
+
+// The reward checked; with neither checked (the crop's preferred reward is not in the
+// catalogue), the one the crop prefers.
+void TfrmMain::AddToPlanClick(QObject *)
+{
+    if (!CanAddToPlan())
+        return;
+    const TCorps &crop =
+        FCatalogue.CorpsData[static_cast<std::size_t>(FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())))];
+    const TRewardSlot slot = Reward1->isChecked()   ? TRewardSlot::First
+                             : Reward2->isChecked() ? TRewardSlot::Second
+                                                    : PreferredReward(crop);
+    const std::string name = crop.Name;
+    Plan().AddFromMain(name, IntegerFromText(ToCp1251(CorpsCount->text()), -1), slot);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

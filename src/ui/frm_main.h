@@ -48,6 +48,7 @@ class QMenuBar;
 class QPushButton;
 class TCatalogue;
 class TLinkMenus;
+class TfrmPlan;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
     Q_OBJECT
@@ -92,6 +93,14 @@ public:
     void mRewardsClick(QObject *Sender);
     void mAboutClick(QObject *Sender);
     void mAutoSaveClick(QObject *Sender);
+    // View -> "План сдачи…": shows the plan window, or brings it to the front.
+    void mPlanClick(QObject *Sender);
+    // "Добавить в план" (Ctrl+Enter, and the copy menus' last item): the crop shown, the count
+    // typed and the reward checked, as one row of the plan. Does nothing unless CanAddToPlan.
+    void AddToPlanClick(QObject *Sender);
+    bool CanAddToPlan() const;
+    // The plan window, made when first needed; null until then.
+    TfrmPlan *PlanWindow() const { return FPlan; }
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
@@ -157,7 +166,7 @@ public:
     QMenu *mEdit;
     QAction *mCorps, *mRewards, *N1, *mAutoSave;
     QMenu *View1;
-    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor;
+    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor, *N5, *mPlan;
     QMenu *mSort;
     QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost;
     QMenu *mHelp;
@@ -218,4 +227,7 @@ private:
     TSettings FSavedSettings;  // as last read from or written to the settings file
     QRect FStartPlace;         // the window's place and size once it was first shown
     TLinkMenus *FLinkMenus = nullptr;
+    TfrmPlan *FPlan = nullptr;
+    QAction *FAddToPlan = nullptr;
+    TfrmPlan &Plan();
 };

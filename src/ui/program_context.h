@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 class TCatalogue;
 class TIconStore;
@@ -20,4 +22,9 @@ struct TProgramContext {
     // Called after each change an editor makes to the catalogue (a record set, added or
     // deleted), when set. It shows its own errors and never throws.
     std::function<void()> CatalogueChanged;
+    // The link file's [Links] lines as the last start or Load read them.
+    std::function<const std::vector<std::string> &()> LinkLines;
+    // Puts a filled text (Windows-1251 bytes) on the clipboard, as the link copies do; throws
+    // EClipboardException when the clipboard is busy.
+    std::function<void(const std::string &cp1251)> PutOnClipboard;
 };

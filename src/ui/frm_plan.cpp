@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr QSize DesignSize(640, 360);
+constexpr QSize DesignSize(780, 360);
 
 QString ReadProblem(TPlanFileRead result, const QString &path)
 {
@@ -97,7 +97,7 @@ void TfrmPlan::CreateControls()
     PlanGrid->verticalHeader()->setDefaultSectionSize(ItemHeight(TRowKind::MainCorps) + 2);
     PlanGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     PlanGrid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[TPlanTableModel::ColumnCount] = {170, 75, 90, 65, 55, 200, 50, 75};
+    const int widths[TPlanTableModel::ColumnCount] = {150, 75, 100, 65, 50, 190, 45, 70};
     for (int c = 0; c < TPlanTableModel::ColumnCount; ++c)
         PlanGrid->setColumnWidth(c, widths[c]);
 
@@ -200,11 +200,15 @@ void TfrmPlan::ShowWithoutFocus()
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Some platforms (Qt's offscreen one) activate a window as it shows whatever it asks: the
+    // activation is delivered here, and the window the player works in gets it back.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (active && QApplication::activeWindow() != active) {
         active->activateWindow();
-        if (focus)
-            focus->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    if (focus && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPlan::AddFromMain(const std::string &crop, std::int32_t count, TRewardSlot reward)
@@ -254,6 +258,7 @@ void TfrmPlan::AddRowClick(QObject *)
         return;
     }
     const QModelIndex count = FModel->index(row, TPlanTableModel::ColCount);
+    activateWindow();
     PlanGrid->setFocus();
     PlanGrid->setCurrentIndex(count);
     PlanGrid->edit(count);

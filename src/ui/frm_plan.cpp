@@ -242,11 +242,15 @@ void TfrmPlan::AddRowClick(QObject *)
         names << FromCp1251(crop.Name);
     if (names.isEmpty())
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getItem(this, QStringLiteral("Добавить в план"), QStringLiteral("Всходы:"),
-                                               names, 0, false, &ok);
-    if (!ok)
+    QInputDialog choice(this);
+    choice.setObjectName(QStringLiteral("PlanCropChoice"));
+    choice.setWindowTitle(QStringLiteral("Добавить в план"));
+    choice.setLabelText(QStringLiteral("Всходы:"));
+    choice.setComboBoxItems(names);
+    choice.setComboBoxEditable(false);
+    if (choice.exec() != QDialog::Accepted)
         return;
+    const QString name = choice.textValue();
     const std::string crop = ToCp1251(name);
     const int index = FContext.Catalogue.FindCorps(crop);
     if (index < 0)

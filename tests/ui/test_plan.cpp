@@ -274,8 +274,7 @@ TEST_F(Plan, TheMouseOpensEditsAndClearsThePlan)
     EXPECT_EQ(plan.windowTitle(), QStringLiteral("План сдачи"));
     EXPECT_EQ(w.mPlan->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 
-    AnswerPromptWith([](QLineEdit *) {});
-    ExpectModalNamed(QString());
+    ExpectModalNamed(QStringLiteral("PlanCropChoice"));
     QTimer pick;
     pick.setInterval(10);
     QObject::connect(&pick, &QTimer::timeout, [&] {

@@ -7,7 +7,7 @@
 // it: the height of the font's line, ascent + descent, not the outline of the letter, nor a
 // layout box rounded up.
 
-#include "render/view_settings.h"
+#include "model/view_settings.h"
 
 #include <QPainter>
 #include <QRect>

@@ -101,10 +101,10 @@ TSettings ReadSettings(const QString &path)
     if (ReadWholeFile(path, content, MaxSettingsFileSize) != TFileRead::Read)
         return settings;
     const TProfileFile file(path, std::move(content));
-    settings.ShowLevel = ReadFlag(file, View, "Level", settings.ShowLevel);
-    settings.ShowCost = ReadFlag(file, View, "Cost", settings.ShowCost);
-    settings.Style = ReadFlag(file, View, "Style", settings.Style);
-    settings.CostColor = ReadFlag(file, View, "CostColor", settings.CostColor);
+    settings.View.mLevel = ReadFlag(file, View, "Level", settings.View.mLevel);
+    settings.View.mCost = ReadFlag(file, View, "Cost", settings.View.mCost);
+    settings.View.mStyle = ReadFlag(file, View, "Style", settings.View.mStyle);
+    settings.View.mCostColor = ReadFlag(file, View, "CostColor", settings.View.mCostColor);
     settings.SortOrder = ReadSortOrder(file);
     settings.AutoSave = ReadFlag(file, Edit, "AutoSave", settings.AutoSave);
 
@@ -121,10 +121,10 @@ bool WriteSettings(const QString &path, const TSettings &settings) noexcept
         if (ReadWholeFile(path, content, MaxSettingsFileSize) == TFileRead::NotRead)
             return false;
         TProfileFile file(path, std::move(content));
-        file.WriteFlag(View, "Level", settings.ShowLevel);
-        file.WriteFlag(View, "Cost", settings.ShowCost);
-        file.WriteFlag(View, "Style", settings.Style);
-        file.WriteFlag(View, "CostColor", settings.CostColor);
+        file.WriteFlag(View, "Level", settings.View.mLevel);
+        file.WriteFlag(View, "Cost", settings.View.mCost);
+        file.WriteFlag(View, "Style", settings.View.mStyle);
+        file.WriteFlag(View, "CostColor", settings.View.mCostColor);
         file.WriteText(Sort, "Order", NameOf(settings.SortOrder));
         file.WriteFlag(Edit, "AutoSave", settings.AutoSave);
         WritePlace(file, Window, settings.Position, settings.Size);

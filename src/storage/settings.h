@@ -17,6 +17,7 @@
 
 #include "model/link_template.h"
 #include "model/sort_order.h"
+#include "model/view_settings.h"
 
 #include <QPoint>
 #include <QSize>
@@ -26,10 +27,7 @@
 #include <optional>
 
 struct TSettings {
-    bool ShowLevel = true;
-    bool ShowCost = true;
-    bool Style = false;
-    bool CostColor = false;
+    TViewSettings View;
     TSortOrder SortOrder = TSortOrder::File;
     bool AutoSave = false;
     std::optional<QPoint> Position; // the window frame's top-left corner; none: the design position

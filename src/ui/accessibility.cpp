@@ -89,8 +89,7 @@ void NameControls(TfrmMain &w)
 void NameShownItems(TfrmMain &w)
 {
     QString crop;
-    if (w.CorpsList->SelectedRow() >= 0 &&
-        w.Context().Catalogue.FindCorps(ToCp1251(w.CorpsList->SelectedText())) >= 0)
+    if (w.CropList().ShownCrop() >= 0)
         crop = w.CorpsList->SelectedText();
     NameShownImage(*w.CorpsIcon, crop);
 

@@ -172,8 +172,7 @@ void TEditorDialog::DeleteSelected(TListBox &list, void (TCatalogue::*remove)(in
 
 void TEditorDialog::CatalogueChanged()
 {
-    if (FContext.CatalogueChanged)
-        FContext.CatalogueChanged();
+    FContext.CatalogueChanged.Notify();
 }
 
 void TEditorDialog::done(int result)

@@ -86,8 +86,8 @@ protected:
     // then selects the row that followed it, or the new last row (none when the list is now
     // empty), and gives the list the focus. Does nothing when no row is selected.
     void DeleteSelected(TListBox &list, void (TCatalogue::*remove)(int));
-    // Tells the main window that the catalogue has changed (set, add or del), as the last step
-    // of the handler that changed it.
+    // Notifies the context's listeners that the catalogue has changed (set, add or del), as the last
+    // step of the handler that changed it.
     void CatalogueChanged();
 
     void showEvent(QShowEvent *e) override;

@@ -8,14 +8,16 @@
 #include "model/link_template.h"
 #include "model/reward_choice.h"
 #include "render/fonts.h"
-#include "storage/profile_file.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
+#include "ui/catalogue_saving.h"
+#include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/frm_plan.h"
 #include "ui/leftover_text.h"
 #include "ui/window_placement.h"
-#include "ui/link_access.h"
+#include "ui/main_copy_menus.h"
+#include "ui/main_settings.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -39,16 +41,6 @@ constexpr QPoint OpenPosition(421, 180);
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
-// Save's words about a catalogue file that the last Load could not read while the user has
-// records for it, and about one that has changed on disk since; %1 is its full path.
-const QString NotReadMessage = QStringLiteral(
-    "Файл %1 не удалось прочитать при загрузке каталога, и сохранение заменило бы всё, что в нём есть. "
-    "Этот файл не сохранён.");
-const QString ChangedOnDiskQuestion = QStringLiteral(
-    "Файл %1 изменён на диске после загрузки или последнего сохранения.\n"
-    "Заменить его? Изменения, сделанные в нём другой программой, будут потеряны.");
-
-
 // The leftover line reads as its text to a screen reader, and is named while it is empty; a new
 // name is announced.
 void ShowLeftoverText(QLabel &line, const QString &text)
@@ -62,23 +54,6 @@ QString Decimal(std::int32_t value)
     return QString::number(value);
 }
 
-// Drawing of the whole window is suspended while the guard lives, and resumed (with one
-// repaint) when it goes, also when a handler leaves by an error.
-class TDrawingSuspended {
-public:
-    explicit TDrawingSuspended(QWidget *window) : FWindow(window), FWasEnabled(window->updatesEnabled())
-    {
-        FWindow->setUpdatesEnabled(false);
-    }
-    ~TDrawingSuspended() { FWindow->setUpdatesEnabled(FWasEnabled); }
-    TDrawingSuspended(const TDrawingSuspended &) = delete;
-    TDrawingSuspended &operator=(const TDrawingSuspended &) = delete;
-
-private:
-    QWidget *FWindow;
-    bool FWasEnabled;
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget *parent)
@@ -86,7 +61,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
       FCatalogue(catalogue),
       FFolder(programFolder),
       FIconCache(programFolder),
-      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}, {}, {}},
+      FLinks(programFolder),
+      FContext{programFolder, catalogue, FIconCache, FView, QColor(), {}, &FLinks},
       FAnchors(ClientSize)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -105,11 +81,13 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     ConnectLinkTriggers();
     // Before anything names a control: Qt keeps the first accessible interface it made for a
     // control, and the copy actions come with the interface.
-    ConnectLinkKeys();
+    FCopyMenus = std::make_unique<TMainCopyMenus>(*this);
     NameControls(*this);
-    FContext.CatalogueChanged = [this] { CatalogueChanged(); };
-    FContext.LinkLines = [this]() -> const std::vector<std::string> & { return FLinks; };
-    FContext.PutOnClipboard = [this](const std::string &text) { FClipboard->PutText(text); };
+    FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *this, *mAutoSave,
+                                                 FContext.CatalogueChanged);
+    FCopyMenus->AddTrailing({CorpsList, CorpsCount, Calculate},
+                            TLinkCopy{QStringLiteral("Добавить в план"), [this] { return CanAddToPlan(); },
+                                      [this] { RunHandler([this] { AddToPlanClick(FAddToPlan); }); }});
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -117,18 +95,18 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     resize(ClientSize.width(), ClientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu->sizeHint().height()));
     move(OpenPosition);
 
-    FSettingsPath = QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath()));
-    FSavedSettings = ReadSettings(FSettingsPath);
-    ApplySettings(FSavedSettings);
-    PlaceWindow(FSavedSettings);
+    FSettings = std::make_unique<TMainSettings>(
+        *this, QDir(FFolder).filePath(SettingsFileName(QCoreApplication::applicationFilePath())));
+    FSettings->ReadAndApply();
+    FSettings->PlaceWindow();
 
     // What stops the first load (memory running out) is shown like any handler's error; the
     // window stays, with what was read.
     RunHandler([this] { FormCreate(this); });
     // Shown: the frame is known now.
     KeepOnScreen(*this);
-    FStartPlace = QRect(pos(), size());
-    if (FSavedSettings.PlanOpen)
+    FSettings->RememberStartPlace();
+    if (FSettings->Saved().PlanOpen)
         RunHandler([this] { Plan().show(); });
 }
 
@@ -195,6 +173,7 @@ void TfrmMain::CreateControls()
                                          ItemHeight(TRowKind::MainCorps), CorpsList);
     CorpsListDrawItem->setObjectName(QStringLiteral("CorpsListDrawItem"));
     CorpsListDrawItem->Attach(*CorpsList);
+    FCropList.emplace(*CorpsList, FCatalogue);
     place(CorpsList, "CorpsList", QRect(8, 8, 169, 225), L | T | R | B);
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
@@ -352,7 +331,7 @@ void TfrmMain::CreateMenu()
     for (QMenu *m : {View1, mSort})
         for (QAction *a : m->actions())
             if (!a->isSeparator())
-                connect(a, &QAction::triggered, this, [this] { SaveSettings(); });
+                connect(a, &QAction::triggered, this, [this] { FSettings->Write(); });
 }
 
 // In the gauge's place, inside Bevel1, and kept there as the gauge is.
@@ -382,8 +361,7 @@ void TfrmMain::ResetControls()
 {
     const TShownItemsNamed named(*this);
     const QColor colour = WindowColour();
-    CorpsList->SetItems({});
-    FRowRecords.clear();
+    FCropList->Clear();
     CorpsCount->clear();
     CorpsCost->clear();
     Reward1->SetCaption(QString());
@@ -416,17 +394,17 @@ void TfrmMain::FormCreate(QObject *)
     activateWindow();
     QCoreApplication::processEvents();
 
-    ReadLinks();
+    FLinks.ReadLinks();
 
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty())
-        FillCorpsList();
+        FCropList->Fill();
 }
 
 void TfrmMain::FormDestroy(QObject *)
 {
     FIconCache.Reset();
-    FLinks.clear();
+    FLinks.Clear();
 }
 
 void TfrmMain::RefreshCorpsList()
@@ -434,22 +412,19 @@ void TfrmMain::RefreshCorpsList()
     const TDrawingSuspended suspended(this);
     // The record at the selected row's position is selected again, whatever crop an editor
     // has put there.
-    const int record = RecordOfRow(CorpsList->SelectedRow());
+    const int record = FCropList->SelectedRecord();
     ResetControls();
-    FillCorpsList();
-    CorpsList->SelectRow(RowOfRecord(record));
+    FCropList->Fill();
+    FCropList->SelectRecord(record);
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
 }
 
-void TfrmMain::CorpsListClick(QObject *Sender)
+void TfrmMain::CorpsListClick(QObject *)
 {
     const TShownItemsNamed named(*this);
-    auto *list = qobject_cast<TListBox *>(Sender);
-    if (!list || list->SelectedRow() < 0)
-        return;
-    const int index = FCatalogue.FindCorps(ToCp1251(list->SelectedText()));
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
     // A copy: the handlers raised below must not see the record move under them.
@@ -587,66 +562,18 @@ void TfrmMain::mSortClick(QObject *)
 
 void TfrmMain::SetSortOrder(TSortOrder order)
 {
-    FSortOrder = order;
+    FCropList->SetSortOrder(order);
     ShowSortOrder();
-    // Only the list changes: drawn once, from the event loop, when it is filled.
-    const TDrawingSuspended suspended(CorpsList);
-    const int record = RecordOfRow(CorpsList->SelectedRow());
-    const bool shown = CorpsList->SelectionIsShown();
-    if (static_cast<std::size_t>(CorpsList->count()) == FCatalogue.CorpsData.size()) {
-        // As many rows as crops: the rows are renamed where they stand, which costs half of
-        // making them anew.
-        FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
-        for (int row = 0; row < CorpsList->count(); ++row)
-            CorpsList->item(row)->setText(RowText(row));
-    } else {
-        FillCorpsList();
-    }
-    CorpsList->SelectRow(RowOfRecord(record));
-    // The fields still show that crop, with what the user typed and chose.
-    if (shown)
-        CorpsList->SelectionShown();
 }
 
 void TfrmMain::ShowSortOrder()
 {
-    switch (FSortOrder) {
+    switch (SortOrder()) {
     case TSortOrder::File: mSortFile->setChecked(true); break;
     case TSortOrder::Level: mSortLevel->setChecked(true); break;
     case TSortOrder::Name: mSortName->setChecked(true); break;
     case TSortOrder::Cost: mSortCost->setChecked(true); break;
     }
-}
-
-// The rows are the crops' names in the chosen order; FRowRecords says which record each shows.
-void TfrmMain::FillCorpsList()
-{
-    FRowRecords = SortedPositions(FCatalogue.CorpsData, FSortOrder);
-    QStringList rows;
-    rows.reserve(static_cast<qsizetype>(FRowRecords.size()));
-    for (int row = 0; row < static_cast<int>(FRowRecords.size()); ++row)
-        rows << RowText(row);
-    CorpsList->SetItems(rows);
-}
-
-QString TfrmMain::RowText(int row) const
-{
-    return FromCp1251(FCatalogue.CorpsData[static_cast<std::size_t>(RecordOfRow(row))].Name);
-}
-
-int TfrmMain::RecordOfRow(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= FRowRecords.size())
-        return -1;
-    return FRowRecords[static_cast<std::size_t>(row)];
-}
-
-int TfrmMain::RowOfRecord(int record) const
-{
-    if (record < 0)
-        return -1;
-    const auto found = std::find(FRowRecords.begin(), FRowRecords.end(), record);
-    return found == FRowRecords.end() ? -1 : static_cast<int>(found - FRowRecords.begin());
 }
 
 void TfrmMain::mLoadClick(QObject *Sender)
@@ -658,28 +585,7 @@ void TfrmMain::mLoadClick(QObject *Sender)
 
 void TfrmMain::mSaveClick(QObject *)
 {
-    // SaveCatalogue ends the progress (hiding the gauge) also when a write is refused.
-    try {
-        SaveCatalogue(FCatalogue, FFolder, *this, [this](const QString &path) { return ReplaceChangedFile(path); });
-    } catch (const ECatalogueNotRead &e) {
-        QStringList lines;
-        for (const QString &path : e.FileNames())
-            lines << NotReadMessage.arg(QDir::toNativeSeparators(path));
-        TApplication::ShowError(lines.join(QStringLiteral("\n\n")));
-    }
-}
-
-// Asked before Save replaces a catalogue file that something else has changed; No is the
-// default, so that a hasty Enter loses nothing.
-bool TfrmMain::ReplaceChangedFile(const QString &path)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
-                    ChangedOnDiskQuestion.arg(QDir::toNativeSeparators(path)), QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    FSaving->Save();
 }
 
 void TfrmMain::ShowEditor(QDialog *editor)
@@ -743,45 +649,25 @@ void TfrmMain::ConnectLinkTriggers()
     BindHandler(RewardIcon, &TImage::Click, this, &TfrmMain::RewardIconClick);
 }
 
-// The link file lies beside the catalogue files and is named after the executable.
-void TfrmMain::ReadLinks()
-{
-    const QString path = QDir(FFolder).filePath(LinkFileName(QCoreApplication::applicationFilePath()));
-    FLinks = TProfileFile(path).ListLines("Links");
-}
-
 void TfrmMain::CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                         std::string_view count)
 {
-    std::string text;
-    try {
-        text = FillLinkTemplate(FindLinkTemplate(FLinks, controlName), iconName, itemName, count);
-    } catch (const ELinkTooLong &) {
-        throw ELinkTooLong(controlName); // the clipboard keeps what it holds
-    }
-    FClipboard->PutText(text);
+    FLinks.CopyLink(controlName, iconName, itemName, count);
 }
 
 void TfrmMain::CopyCropLink(std::string_view controlName, const QLineEdit *countField)
 {
-    if (CorpsList->SelectedRow() < 0)
-        return;
-    const int index = FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText()));
+    const int index = FCropList->ShownCrop();
     if (index < 0)
         return;
     const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(index)];
     CopyLink(controlName, crop.Icon, crop.Name, ToCp1251(countField->text()));
 }
 
-// The reward is the one the radio button's caption names. An empty caption names none, even
-// where the catalogue holds a reward without a name.
 void TfrmMain::CopyRewardLink(std::string_view controlName, const TRadioButton *reward,
                               const QLineEdit *countField)
 {
-    const std::string caption = ToCp1251(reward->Caption());
-    if (TrimBlanks(caption).empty())
-        return;
-    const int index = FCatalogue.FindReward(caption);
+    const int index = RewardOf(reward);
     if (index < 0)
         return;
     const TReward &record = FCatalogue.RewardData[static_cast<std::size_t>(index)];
@@ -823,101 +709,42 @@ void TfrmMain::Reward2IconClick(QObject *)
     CopyRewardLink("Reward2Icon", Reward2, Reward2Cost);
 }
 
-// The chosen reward: Reward1's when it is checked, otherwise Reward2's, checked or not.
 void TfrmMain::RewardCountLabelDblClick(QObject *)
 {
-    CopyRewardLink("RewardCountLabel", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+    CopyRewardLink("RewardCountLabel", ChosenReward(), RewardCount);
 }
 
 void TfrmMain::RewardIconClick(QObject *)
 {
-    CopyRewardLink("RewardIcon", Reward1->isChecked() ? Reward1 : Reward2, RewardCount);
+    CopyRewardLink("RewardIcon", ChosenReward(), RewardCount);
+}
+
+// An empty caption names no reward, even where the catalogue holds a reward without a name.
+int TfrmMain::RewardOf(const TRadioButton *reward) const
+{
+    const std::string caption = ToCp1251(reward->Caption());
+    return TrimBlanks(caption).empty() ? -1 : FCatalogue.FindReward(caption);
 }
 
 void TfrmMain::mAutoSaveClick(QObject *)
 {
-    SaveSettings();
+    FSettings->Write();
 }
 
-// Autosave: each change an editor makes is saved at once, as File -> Save saves it, with the same
-// questions and error boxes; a save that fails leaves the change in memory for the next one.
-void TfrmMain::CatalogueChanged()
+const QString &TfrmMain::SettingsPath() const
 {
-    if (mAutoSave->isChecked())
-        RunHandler([this] { mSaveClick(mAutoSave); });
-}
-
-// The View marks go through their menu items and the one handler that reads them.
-void TfrmMain::ApplySettings(const TSettings &settings)
-{
-    mLevel->setChecked(settings.ShowLevel);
-    mCost->setChecked(settings.ShowCost);
-    mStyle->setChecked(settings.Style);
-    mCostColor->setChecked(settings.CostColor);
-    mViewModeChange(this);
-    mAutoSave->setChecked(settings.AutoSave);
-    SetSortOrder(settings.SortOrder);
-}
-
-// The remembered size, then the remembered position unless it is off every screen; the window
-// is kept on the screen once it is shown too.
-void TfrmMain::PlaceWindow(const TSettings &settings)
-{
-    if (settings.Size)
-        resize(*settings.Size);
-    if (settings.Position) {
-        const QRect frame = frameGeometry();
-        if (IsOnSomeScreen(QRect(*settings.Position, frame.size())))
-            move(*settings.Position);
-    }
-    KeepOnScreen(*this);
-}
-
-// The window's place counts as a setting once it differs from where the window was first shown,
-// or once the file holds one: a window that was never moved nor resized leaves the file
-// without a place, and so a first start where it was.
-TSettings TfrmMain::CurrentSettings() const
-{
-    TSettings s = FSavedSettings;
-    s.ShowLevel = mLevel->isChecked();
-    s.ShowCost = mCost->isChecked();
-    s.Style = mStyle->isChecked();
-    s.CostColor = mCostColor->isChecked();
-    s.SortOrder = SortOrder();
-    s.AutoSave = mAutoSave->isChecked();
-    if (FPlan) {
-        s.PlanOpen = FPlan->isVisible();
-        s.PlanPosition = FPlan->pos();
-        s.PlanSize = FPlan->size();
-    }
-    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (normal && (s.Position || s.Size || QRect(pos(), size()) != FStartPlace)) {
-        s.Position = pos();
-        s.Size = size();
-    }
-    return s;
-}
-
-// Writes only what changed; a file that cannot be written is passed over without a word, and
-// the next change tries again.
-void TfrmMain::SaveSettings()
-{
-    const TSettings settings = CurrentSettings();
-    if (settings == FSavedSettings)
-        return;
-    if (WriteSettings(FSettingsPath, settings))
-        FSavedSettings = settings;
+    return FSettings->Path();
 }
 
 TfrmPlan &TfrmMain::Plan()
 {
     if (!FPlan) {
         FPlan = new TfrmPlan(FContext, this);
-        if (FSavedSettings.PlanSize)
-            FPlan->resize(*FSavedSettings.PlanSize);
-        if (FSavedSettings.PlanPosition &&
-            IsOnSomeScreen(QRect(*FSavedSettings.PlanPosition, FPlan->frameGeometry().size())))
-            FPlan->move(*FSavedSettings.PlanPosition);
+        const TSettings &saved = FSettings->Saved();
+        if (saved.PlanSize)
+            FPlan->resize(*saved.PlanSize);
+        if (saved.PlanPosition && IsOnSomeScreen(QRect(*saved.PlanPosition, FPlan->frameGeometry().size())))
+            FPlan->move(*saved.PlanPosition);
     }
     return *FPlan;
 }
@@ -929,7 +756,7 @@ void TfrmMain::mPlanClick(QObject *)
 
 bool TfrmMain::CanAddToPlan() const
 {
-    return ShowsCrop() && IntegerFromText(ToCp1251(CorpsCount->text()), -1) >= 1;
+    return FCropList->ShownCrop() >= 0 && IntegerFromText(ToCp1251(CorpsCount->text()), -1) >= 1;
 }
 
 // The reward checked; with neither checked (the crop's preferred reward is not in the
@@ -938,8 +765,7 @@ void TfrmMain::AddToPlanClick(QObject *)
 {
     if (!CanAddToPlan())
         return;
-    const TCorps &crop =
-        FCatalogue.CorpsData[static_cast<std::size_t>(FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())))];
+    const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(FCropList->ShownCrop())];
     const TRewardSlot slot = Reward1->isChecked()   ? TRewardSlot::First
                              : Reward2->isChecked() ? TRewardSlot::Second
                                                     : PreferredReward(crop);
@@ -949,74 +775,6 @@ void TfrmMain::AddToPlanClick(QObject *)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    SaveSettings();
+    FSettings->Write();
     QMainWindow::closeEvent(event);
-}
-
-bool TfrmMain::ShowsCrop() const
-{
-    return CorpsList->SelectedRow() >= 0 && FCatalogue.FindCorps(ToCp1251(CorpsList->SelectedText())) >= 0;
-}
-
-// As CopyRewardLink looks the reward up.
-bool TfrmMain::NamesReward(const TRadioButton *reward) const
-{
-    const std::string caption = ToCp1251(reward->Caption());
-    return !TrimBlanks(caption).empty() && FCatalogue.FindReward(caption) >= 0;
-}
-
-// Which copies each focusable control's menu offers: its own first, then those of the images
-// and labels beside it, which never take the focus. Every copy is in the menu of some control
-// of the tab order (the list, the count, the checked radio button, the button).
-void TfrmMain::ConnectLinkKeys()
-{
-    const auto copy = [this](const char *caption, void (TfrmMain::*trigger)(QObject *), QObject *control,
-                             std::function<bool()> available) {
-        return TLinkCopy{caption[0] ? QStringLiteral("Копировать ссылку: ") + QString::fromUtf8(caption)
-                                    : QStringLiteral("Копировать ссылку"),
-                         std::move(available), [this, trigger, control] {
-                             RunHandler([&] { (this->*trigger)(control); });
-                         }};
-    };
-    const auto crop = [this] { return ShowsCrop(); };
-    const auto reward1 = [this] { return NamesReward(Reward1); };
-    const auto reward2 = [this] { return NamesReward(Reward2); };
-    const auto chosen = [this] { return NamesReward(Reward1->isChecked() ? Reward1 : Reward2); };
-
-    const TLinkCopy corpsListOwn = copy("", &TfrmMain::CorpsListDblClick, CorpsList, crop);
-    const TLinkCopy corpsList = copy("всход", &TfrmMain::CorpsListDblClick, CorpsList, crop);
-    const TLinkCopy corpsIcon = copy("значок всхода", &TfrmMain::CorpsIconDblClick, CorpsIcon, crop);
-    const TLinkCopy corpsOptimal =
-        copy("рекомендуемое количество", &TfrmMain::CorpsOptimalLabelClick, CorpsOptimalLabel, crop);
-    const TLinkCopy reward1Own = copy("", &TfrmMain::Reward1DblClick, Reward1, reward1);
-    const TLinkCopy reward1Item = copy("награда", &TfrmMain::Reward1DblClick, Reward1, reward1);
-    const TLinkCopy reward1Icon = copy("значок награды", &TfrmMain::Reward1IconClick, Reward1Icon, reward1);
-    const TLinkCopy reward2Own = copy("", &TfrmMain::Reward2DblClick, Reward2, reward2);
-    const TLinkCopy reward2Item = copy("награда", &TfrmMain::Reward2DblClick, Reward2, reward2);
-    const TLinkCopy reward2Icon = copy("значок награды", &TfrmMain::Reward2IconClick, Reward2Icon, reward2);
-    const TLinkCopy rewardCount =
-        copy("количество материала", &TfrmMain::RewardCountLabelDblClick, RewardCountLabel, chosen);
-    const TLinkCopy rewardIcon = copy("значок материала", &TfrmMain::RewardIconClick, RewardIcon, chosen);
-
-    FLinkMenus = new TLinkMenus(this);
-    FLinkMenus->SetMenu(CorpsList, {corpsListOwn, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(CorpsCount, {corpsList, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(CorpsCost, {corpsList, corpsIcon, corpsOptimal});
-    FLinkMenus->SetMenu(Reward1, {reward1Own, reward1Icon, rewardIcon, rewardCount});
-    FLinkMenus->SetMenu(Reward2, {reward2Own, reward2Icon, rewardIcon, rewardCount});
-    FLinkMenus->SetMenu(Reward1Cost, {reward1Item, reward1Icon});
-    FLinkMenus->SetMenu(Reward2Cost, {reward2Item, reward2Icon});
-    FLinkMenus->SetMenu(RewardCount, {rewardCount, rewardIcon});
-    FLinkMenus->SetMenu(CorpsOptimal, {corpsOptimal, corpsIcon});
-    FLinkMenus->SetMenu(Calculate, {rewardCount, rewardIcon, corpsOptimal, corpsIcon});
-
-    // Their names (what they show) are set with the rest of the window's names.
-    SetAccessibleCopy(CorpsIcon, corpsIcon.Make);
-    SetAccessibleCopy(Reward1Icon, reward1Icon.Make);
-    SetAccessibleCopy(Reward2Icon, reward2Icon.Make);
-    SetAccessibleCopy(RewardIcon, rewardIcon.Make);
-    SetAccessibleCopy(Reward1, reward1Own.Make);
-    SetAccessibleCopy(Reward2, reward2Own.Make);
-    SetAccessibleCopy(CorpsOptimalLabel, corpsOptimal.Make);
-    SetAccessibleCopy(RewardCountLabel, rewardCount.Make);
 }

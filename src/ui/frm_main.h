@@ -2,40 +2,44 @@
 // The main window. The catalogue files (corps.cfg, rewards.cfg in the program's folder) are
 // read by FormCreate into the program's TCatalogue, and the crop names become the rows of
 // CorpsList, in the order the Sort menu chooses (file order at start; the catalogue itself
-// stays in file order). Picking a row shows that crop's price, its two rewards with their
-// prices and icons, and checks the reward the crop prefers. The four input edits and the
-// checked reward are the inputs of Recalculate, which writes the two results, and the line of
-// what they leave over, after every change. The window owns the icon store and the View marks
-// that every list row reads when it is drawn; the editor dialogs reach them, with the
-// catalogue, through Context(). Save writes the catalogue back, asking before it replaces a
-// file that something else has changed since; Load throws away every change and reads the
-// files again. The gauge shows the progress of both. With Edit -> Автосохранение checked, each
-// change an editor makes is saved at once, as Save saves it. The View marks, the crop order,
-// Autosave and the window's place are kept between runs in the settings file beside the
-// program (storage/settings.h). Clicks and double-clicks on nine controls fill that control's
-// template from the link file's [Links] section (FLinks, read before the catalogue) with the
-// shown item's icon name, name and a count, and put the text on the clipboard (CopyLink). The
-// keyboard reaches the same copies through a menu on the focused control (the context-menu
-// key or Shift+F10), and an assistive technology through the controls' accessible actions
-// (ConnectLinkKeys).
+// stays in file order; ui/crop_list_view.h). Picking a row shows that crop's price, its two
+// rewards with their prices and icons, and checks the reward the crop prefers. The four input
+// edits and the checked reward are the inputs of Recalculate, which writes the two results,
+// and the line of what they leave over, after every change. The window owns the icon store,
+// the View marks that every list row reads when it is drawn, and the link service; the editor
+// dialogs reach them, with the catalogue, through Context(). Save writes the catalogue back,
+// asking before it replaces a file that something else has changed since; Load throws away
+// every change and reads the files again. The gauge shows the progress of both. With Edit ->
+// Автосохранение checked, each change an editor makes is saved at once, as Save saves it. The
+// View marks, the crop order, Autosave and the window's place are kept between runs in the
+// settings file beside the program (storage/settings.h). Clicks and double-clicks on nine
+// controls fill that control's template from the link file's [Links] section (read before the
+// catalogue; ui/link_service.h) with the shown item's icon name, name and a count, and put the
+// text on the clipboard (CopyLink). The keyboard reaches the same copies through a menu on the
+// focused control (the context-menu key or Shift+F10), and an assistive technology through the
+// controls' accessible actions (ui/main_copy_menus.h).
 //
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
 #include "model/sort_order.h"
+#include "model/view_settings.h"
 #include "render/icon_store.h"
 #include "render/row_delegate.h"
-#include "render/view_settings.h"
 #include "storage/catalogue_files.h"
 #include "storage/settings.h"
 #include "ui/clipboard.h"
 #include "ui/controls.h"
+#include "ui/crop_list_view.h"
 #include "ui/gauge.h"
 #include "ui/image_box.h"
+#include "ui/link_service.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +51,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCatalogue;
-class TLinkMenus;
+class TCatalogueSaving;
+class TMainCopyMenus;
+class TMainSettings;
 class TfrmPlan;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
@@ -74,7 +80,9 @@ public:
     // Setting it checks its Sort item and lists the crops anew, keeping the selected crop
     // selected and what the window shows of it.
     void SetSortOrder(TSortOrder order);
-    TSortOrder SortOrder() const { return FSortOrder; }
+    TSortOrder SortOrder() const { return FCropList->SortOrder(); }
+    // CorpsList's rows as a view of the catalogue, and which crop the window shows.
+    const TCropListView &CropList() const { return *FCropList; }
 
     // Handlers; the sender is the control that raised the event.
     void FormCreate(QObject *Sender);
@@ -103,13 +111,14 @@ public:
     TfrmPlan *PlanWindow() const { return FPlan; }
 
     // Link templates. Nine controls copy their template from the Links section of the link
-    // file (read by FormCreate into FLinks), filled with an item's icon name, name and a
-    // count field's text, to the clipboard. Each trigger does nothing while it has no item.
-    // The clipboard is the system's unless a test puts a stand-in here; `sink` must outlive
-    // the window.
-    void SetClipboard(TClipboardSink &sink) { FClipboard = &sink; }
-    // Throws EClipboardException when the clipboard cannot be taken, and ELinkTooLong, without
-    // touching the clipboard, when the filled text would be too long.
+    // file (read by FormCreate into the link service), filled with an item's icon name, name
+    // and a count field's text, to the clipboard. Each trigger does nothing while it has no
+    // item. The clipboard is the system's unless a test puts a stand-in here; `sink` must
+    // outlive the window.
+    void SetClipboard(TClipboardSink &sink) { FLinks.SetClipboard(sink); }
+    // The link service's CopyLink: throws EClipboardException when the clipboard cannot be
+    // taken, and ELinkTooLong, without touching the clipboard, when the filled text would be
+    // too long.
     void CopyLink(std::string_view controlName, std::string_view iconName, std::string_view itemName,
                   std::string_view count);
     void CorpsListDblClick(QObject *Sender);
@@ -121,6 +130,13 @@ public:
     void Reward2IconClick(QObject *Sender);
     void RewardCountLabelDblClick(QObject *Sender);
     void RewardIconClick(QObject *Sender);
+    // The keyboard's copy menus (ui/main_copy_menus.h), where other features add their items.
+    TMainCopyMenus &CopyMenus() { return *FCopyMenus; }
+    // The catalogue position of the reward `reward`'s caption names; -1 for none.
+    int RewardOf(const TRadioButton *reward) const;
+    // The reward the count and its image refer to: Reward1 when it is checked, otherwise
+    // Reward2, checked or not.
+    TRadioButton *ChosenReward() const { return Reward1->isChecked() ? Reward1 : Reward2; }
 
     // The gauge, as the progress sink of LoadCatalogue and SaveCatalogue.
     void BeginProgress(std::int32_t count) override;
@@ -173,8 +189,8 @@ public:
     QAction *m1, *m2, *m3, *m4, *m5, *N4, *mAbout;
 
     // The settings file beside the program: read once as the window is made, written when a
-    // setting changes and when the window closes (ReadSettings / WriteSettings).
-    const QString &SettingsPath() const { return FSettingsPath; }
+    // setting changes and when the window closes (ui/main_settings.h).
+    const QString &SettingsPath() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -183,10 +199,6 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
-    void FillCorpsList();
-    int RecordOfRow(int row) const;
-    QString RowText(int row) const; // the name of the crop FRowRecords puts at `row`
-    int RowOfRecord(int record) const;
     void ShowSortOrder();
     void CreateLeftover();
     void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
@@ -195,38 +207,23 @@ private:
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
     void ShowEditor(QDialog *editor);
-    bool ReplaceChangedFile(const QString &path);
     void ConnectLinkTriggers();
-    // The keyboard's menus of link copies and the accessible copy actions.
-    void ConnectLinkKeys();
-    bool ShowsCrop() const;
-    bool NamesReward(const TRadioButton *reward) const;
-    void ReadLinks();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
-    void ApplySettings(const TSettings &settings);
-    void PlaceWindow(const TSettings &settings);
-    TSettings CurrentSettings() const;
-    void SaveSettings();
-    void CatalogueChanged();
 
     TCatalogue &FCatalogue;
     QString FFolder;
     TIconStore FIconCache;
     TViewSettings FView;
-    TSortOrder FSortOrder = TSortOrder::File;
-    std::vector<int> FRowRecords; // CorpsList's row -> position in CorpsData
+    TLinkService FLinks;
     TProgramContext FContext;
     TAnchors FAnchors;
     QPointer<QDialog> FCorpsEditor;
     QPointer<QDialog> FRewardsEditor;
-    std::vector<std::string> FLinks; // "key=template" lines of the Links section, in file order
-    TQtClipboard FQtClipboard;
-    TClipboardSink *FClipboard = &FQtClipboard;
-    QString FSettingsPath;
-    TSettings FSavedSettings;  // as last read from or written to the settings file
-    QRect FStartPlace;         // the window's place and size once it was first shown
-    TLinkMenus *FLinkMenus = nullptr;
+    std::unique_ptr<TMainSettings> FSettings;
+    std::unique_ptr<TCatalogueSaving> FSaving;
+    std::unique_ptr<TMainCopyMenus> FCopyMenus;
+    std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
     TfrmPlan *FPlan = nullptr;
     QAction *FAddToPlan = nullptr;
     TfrmPlan &Plan();

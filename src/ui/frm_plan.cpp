@@ -6,6 +6,7 @@
 #include "render/row_delegate.h"
 #include "storage/plan_file.h"
 #include "ui/application.h"
+#include "ui/link_service.h"
 #include "ui/plan_delegate.h"
 #include "ui/plan_table_model.h"
 #include "ui/program_context.h"
@@ -295,11 +296,11 @@ void TfrmPlan::ClearPlanClick(QObject *)
 
 void TfrmPlan::CopyPlanClick(QObject *)
 {
-    static const std::vector<std::string> none;
-    const std::vector<std::string> &links = FContext.LinkLines ? FContext.LinkLines() : none;
-    const std::string text = PlanChatText(links, FContext.Catalogue, FModel->Figures(), FModel->Totals());
-    if (FContext.PutOnClipboard)
-        FContext.PutOnClipboard(text);
+    if (!FContext.Links)
+        return;
+    const std::string text =
+        PlanChatText(FContext.Links->Lines(), FContext.Catalogue, FModel->Figures(), FModel->Totals());
+    FContext.Links->PutText(text, "the plan");
 }
 
 void TfrmPlan::CloseButtonClick(QObject *)

@@ -82,6 +82,10 @@ void TLinkMenus::ShowMenu(QWidget *control, QPoint globalPos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *first = nullptr;
     for (const TLinkCopy &copy : found->second) {
+        if (copy.Caption.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
         QAction *item = menu->addAction(copy.Caption);
         item->setEnabled(copy.Available());
         connect(item, &QAction::triggered, control, copy.Make);

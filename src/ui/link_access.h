@@ -24,7 +24,7 @@
 class QWidget;
 
 struct TLinkCopy {
-    QString Caption;                 // the menu item's text
+    QString Caption;                 // the menu item's text; empty: a separator (nothing else is read)
     std::function<bool()> Available; // false while the copy would do nothing: the item is disabled
     std::function<void()> Make;      // makes the copy, once
 };

@@ -24,10 +24,10 @@ protected:
 TSettings Changed()
 {
     TSettings s;
-    s.ShowLevel = false;
-    s.ShowCost = false;
-    s.Style = true;
-    s.CostColor = true;
+    s.View.mLevel = false;
+    s.View.mCost = false;
+    s.View.mStyle = true;
+    s.View.mCostColor = true;
     s.SortOrder = TSortOrder::Name;
     s.AutoSave = true;
     s.Position = QPoint(-120, 35);
@@ -48,10 +48,10 @@ TEST(SettingsFileName, IsTheLinkFilesNameWithIni)
 TEST_F(SettingsFile, MissingGivesTheDefaults)
 {
     const TSettings s = ReadSettings(Path());
-    EXPECT_TRUE(s.ShowLevel);
-    EXPECT_TRUE(s.ShowCost);
-    EXPECT_FALSE(s.Style);
-    EXPECT_FALSE(s.CostColor);
+    EXPECT_TRUE(s.View.mLevel);
+    EXPECT_TRUE(s.View.mCost);
+    EXPECT_FALSE(s.View.mStyle);
+    EXPECT_FALSE(s.View.mCostColor);
     EXPECT_EQ(s.SortOrder, TSortOrder::File);
     EXPECT_FALSE(s.AutoSave);
     EXPECT_FALSE(s.Position);
@@ -94,8 +94,8 @@ TEST_F(SettingsFile, DamagedKeysFallBackOneByOne)
     const Case cases[] = {
         {"flags other than 0 and 1", "[View]\nLevel=2\nCost=yes\nStyle=-1\nCostColor=\n[Edit]\nAutoSave=1x\n", TSettings()},
         {"flags in hexadecimal and blanks", "[view]\n  LEVEL = 0x0 \nStyle=$1\n[EDIT]\nautosave= 1\n",
-         with([](TSettings &s) { s.ShowLevel = false; s.Style = true; s.AutoSave = true; })},
-        {"unknown order", "[Sort]\nOrder=Price\n[View]\nCost=0\n", with([](TSettings &s) { s.ShowCost = false; })},
+         with([](TSettings &s) { s.View.mLevel = false; s.View.mStyle = true; s.AutoSave = true; })},
+        {"unknown order", "[Sort]\nOrder=Price\n[View]\nCost=0\n", with([](TSettings &s) { s.View.mCost = false; })},
         {"order in any case, quoted", "[Sort]\nOrder=\"level\"\n", with([](TSettings &s) { s.SortOrder = TSortOrder::Level; })},
         {"left without top", "[Window]\nLeft=10\nWidth=500\nHeight=300\n",
          with([](TSettings &s) { s.Size = QSize(500, 300); })},

@@ -8,8 +8,8 @@
 
 #include "model/catalogue.h"
 #include "model/cp1251.h"
+#include "model/view_settings.h"
 #include "render/icon_store.h"
-#include "render/view_settings.h"
 #include "ui/controls.h"
 #include "ui/program_context.h"
 

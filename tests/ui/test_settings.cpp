@@ -98,7 +98,7 @@ TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)
     EXPECT_EQ(ReadSettings(SettingsFile()).AutoSave, true) << "not written at once";
 
     Choose(w.mLevel);
-    EXPECT_EQ(ReadSettings(SettingsFile()).ShowLevel, false) << "not written at once";
+    EXPECT_EQ(ReadSettings(SettingsFile()).View.mLevel, false) << "not written at once";
 
     const QRect area = Area(w);
     const QPoint moved = area.topLeft() + QPoint(13, 17);

@@ -1,0 +1,46 @@
+#pragma once
+// The main window's settings between runs (storage/settings.h) as one object: read once as
+// the window is made and applied to its menu (the View marks, the crop order, Autosave) and its
+// place; collected from the window and written whenever a setting changes and when the window
+// closes.
+
+#include "storage/settings.h"
+
+#include <QRect>
+#include <QString>
+
+class TfrmMain;
+
+class TMainSettings {
+public:
+    // `path` is the settings file's; `window` outlives this object.
+    TMainSettings(TfrmMain &window, QString path) : FWindow(window), FPath(std::move(path)) {}
+
+    const QString &Path() const { return FPath; }
+    // As last read from or written to the file.
+    const TSettings &Saved() const { return FSaved; }
+
+    // Reads the file (storage's rules: never fails) and applies it to the window's menu; the
+    // View marks go through their menu items and the one handler that reads them.
+    void ReadAndApply();
+    // The remembered size, then the remembered position unless it is off every screen; the
+    // window is kept on the screen once it is shown too.
+    void PlaceWindow() const;
+    // Notes where the window is once it was first shown: a window that was never moved nor
+    // resized since leaves the file without a place.
+    void RememberStartPlace();
+
+    // What the window shows now. Its place counts once it differs from where the window was
+    // first shown, or once the file holds one, and only while the window is neither minimised,
+    // maximised nor full screen.
+    TSettings Collect() const;
+    // Writes what changed since the last read or write; a file that cannot be written is
+    // passed over without a word, and the next change tries again.
+    void Write();
+
+private:
+    TfrmMain &FWindow;
+    QString FPath;
+    TSettings FSaved;   // as last read from or written to the file
+    QRect FStartPlace;  // the window's place and size once it was first shown
+};

@@ -12,6 +12,7 @@
 #include "ui/program_context.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -20,13 +21,19 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 constexpr QSize DesignSize(780, 360);
+// How long after an add shows the window an activation of it is taken as the platform's.
+constexpr int GiveBackWithinMs = 250;
 
 QString ReadProblem(TPlanFileRead result, const QString &path)
 {
@@ -196,20 +203,25 @@ void TfrmPlan::ShowWithoutFocus()
 {
     if (isVisible())
         return;
-    QWidget *active = QApplication::activeWindow();
-    QWidget *focus = QApplication::focusWidget();
+    FGiveBackTo = QApplication::activeWindow();
+    FGiveBackFocus = QApplication::focusWidget();
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    // Some platforms (Qt's offscreen one) activate a window as it shows whatever it asks: the
-    // activation is delivered here, and the window the player works in gets it back.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (active && QApplication::activeWindow() != active) {
-        active->activateWindow();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (focus && QApplication::focusWidget() != focus)
-        focus->setFocus(Qt::OtherFocusReason);
+    // Some platforms (Qt's offscreen one) activate a window as it shows whatever it asks; that
+    // activation arrives from the event loop soon after, and is given back (changeEvent).
+    QTimer::singleShot(GiveBackWithinMs, this, [this] { FGiveBackTo = nullptr; });
+}
+
+void TfrmPlan::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !FGiveBackTo)
+        return;
+    QWidget *window = std::exchange(FGiveBackTo, nullptr);
+    window->activateWindow();
+    if (FGiveBackFocus)
+        FGiveBackFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPlan::AddFromMain(const std::string &crop, std::int32_t count, TRewardSlot reward)

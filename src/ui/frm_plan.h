@@ -7,6 +7,7 @@
 #include "model/plan.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -56,6 +57,9 @@ public:
     void CopyPlanClick(QObject *Sender);
     void CloseButtonClick(QObject *Sender);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void CreateControls();
     void ReadPlanFile();
@@ -69,4 +73,6 @@ private:
     TPlanTableModel *FModel;
     TRowDelegate *FRows;
     TPlanDelegate *FDelegate;
+    QPointer<QWidget> FGiveBackTo;     // the window an add was made in, while the show is fresh
+    QPointer<QWidget> FGiveBackFocus;
 };

@@ -71,6 +71,7 @@ protected:
     {
         ShowInMain(crop, count, reward);
         User::Key(Window->CorpsCount, Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the window shown takes its activation, and gives it back
     }
 
     // The program ends as it does: the main window closes, the editors go first.
@@ -446,4 +447,39 @@ TEST_F(Plan, EveryCellReadsAsItsTextUnderItsHeader)
               QStringLiteral("Итого"));
     for (QPushButton *b : PlanWindow().findChildren<QPushButton *>())
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name).isEmpty());
+}
+
+// The copy menus of the list, the count and C end in "Добавить в план", after a separator;
+// greyed while the count is not a whole number, and chosen by keys alone.
+TEST_F(Plan, TheCopyMenusEndInAddToPlan)
+{
+    TfrmMain &w = OpenMain();
+    ShowInMain(QStringLiteral("Ripe Rose"), QStringLiteral("x"), 1);
+    const auto openMenu = [&](QWidget *control) -> QMenu * {
+        control->setFocus();
+        User::Key(control, Qt::Key_F10, Qt::ShiftModifier);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    for (QWidget *control : {static_cast<QWidget *>(w.CorpsList), static_cast<QWidget *>(w.CorpsCount),
+                             static_cast<QWidget *>(w.Calculate)}) {
+        QMenu *menu = openMenu(control);
+        ASSERT_NE(menu, nullptr) << control->objectName().toStdString();
+        const QList<QAction *> items = menu->actions();
+        ASSERT_GE(items.size(), 3);
+        EXPECT_EQ(items.last()->text(), QStringLiteral("Добавить в план"));
+        EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+        EXPECT_FALSE(items.last()->isEnabled());
+        EXPECT_FALSE(items.first()->isSeparator()); // the copy stays first
+        User::Key(&w, Qt::Key_Escape); // the open menu takes the keys
+    }
+    ShowInMain(QStringLiteral("Ripe Rose"), QStringLiteral("11"), 1);
+    QMenu *menu = openMenu(w.CorpsCount);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().last()->isEnabled());
+    for (int i = 0; i < 10 && menu->activeAction() != menu->actions().last(); ++i)
+        User::Key(&w, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), menu->actions().last());
+    User::Key(&w, Qt::Key_Return);
+    ASSERT_NE(w.PlanWindow(), nullptr);
+    EXPECT_EQ(Cell(0, Col::ColCount), QStringLiteral("11"));
 }

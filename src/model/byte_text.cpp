@@ -29,9 +29,12 @@ constexpr auto kUpper = MakeUpperTable();
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-unsigned char UpperLatin(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
 } // namespace
+
+unsigned char FoldLatin(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 std::string TrimBlanks(std::string_view text)
 {
@@ -48,7 +51,7 @@ bool SameName(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (UpperLatin(static_cast<unsigned char>(a[i])) != UpperLatin(static_cast<unsigned char>(b[i])))
+        if (FoldLatin(static_cast<unsigned char>(a[i])) != FoldLatin(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

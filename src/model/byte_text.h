@@ -9,6 +9,9 @@
 // Removes every byte of code 32 or below from both ends.
 std::string TrimBlanks(std::string_view text);
 
+// The catalogue's letter fold: a-z to A-Z; every other byte as it is.
+unsigned char FoldLatin(unsigned char c);
+
 // The catalogue's name comparison: equal length, and equal byte for byte once the Latin
 // letters a-z are folded to A-Z. No other byte is folded (Cyrillic must be identical).
 bool SameName(std::string_view a, std::string_view b);

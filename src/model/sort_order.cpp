@@ -1,17 +1,13 @@
 #include "model/sort_order.h"
 
+#include "model/byte_text.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
 
 namespace {
-
-unsigned char FoldLatin(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
 
 // True when `a` comes before `b`: set values ascending, unset ones (0 or below) last.
 bool BeforeByNumber(std::int32_t a, std::int32_t b)
@@ -27,8 +23,8 @@ int CompareNames(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = FoldLatin(a[i]);
-        const unsigned char y = FoldLatin(b[i]);
+        const unsigned char x = FoldLatin(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldLatin(static_cast<unsigned char>(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -322,7 +322,6 @@ TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         if (on)
             emit Click();
     });
@@ -331,6 +330,32 @@ TRadioButton::TRadioButton(QWidget *parent) : QRadioButton(parent)
 void TRadioButton::SetCaption(const QString &caption)
 {
     setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    emit CaptionChanged();
+}
+
+TRadioTabStops::TRadioTabStops(std::vector<QAbstractButton *> buttons, QObject *parent)
+    : QObject(parent), FButtons(std::move(buttons))
+{
+    for (QAbstractButton *b : FButtons) {
+        connect(b, &QAbstractButton::toggled, this, &TRadioTabStops::Update);
+        if (auto *radio = qobject_cast<TRadioButton *>(b))
+            connect(radio, &TRadioButton::CaptionChanged, this, &TRadioTabStops::Update);
+    }
+    Update();
+}
+
+void TRadioTabStops::Update()
+{
+    const auto caption = [](const QAbstractButton *b) {
+        const auto *radio = qobject_cast<const TRadioButton *>(b);
+        return radio ? radio->Caption() : b->text();
+    };
+    bool offered = std::any_of(FButtons.begin(), FButtons.end(), [](const QAbstractButton *b) { return b->isChecked(); });
+    for (QAbstractButton *b : FButtons) {
+        const bool stop = b->isChecked() || (!offered && !caption(b).trimmed().isEmpty());
+        offered = offered || stop;
+        b->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 QString TRadioButton::Caption() const

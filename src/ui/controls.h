@@ -5,7 +5,7 @@
 //  2. A radio button's Click fires when it becomes checked, by a user click or from code;
 //     checking unchecks its siblings first, silently. Unchecking from code raises nothing;
 //     a click on the checked button does nothing. A radio button is a tab stop only while
-//     it is checked.
+//     it is checked (TRadioTabStops keeps this for a group).
 //  3. Selecting a list row or combo entry from code raises nothing; a selection by the user,
 //     with mouse or keyboard, raises the list's Click or the combo box's Change. So does a
 //     list row selected through an assistive technology (a screen reader's select action).
@@ -119,6 +119,7 @@ public:
 signals:
     void Click();
     void DblClick();
+    void CaptionChanged(); // raised by SetCaption
 
 protected:
     // The whole rectangle of the control is the button, not only its mark and caption.
@@ -126,6 +127,20 @@ protected:
     // A double-click raises DblClick and is no second press: the click before it has
     // already checked the button.
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+};
+
+// The tab stop of a group of radio buttons: the checked button is the group's only tab stop;
+// while none is checked, the first whose caption is not blank is, so that the keyboard can
+// choose it as the mouse can. The others take the focus by a click only. Kept as the buttons
+// toggle and as a TRadioButton's caption changes (SetCaption).
+class TRadioTabStops : public QObject {
+public:
+    // `buttons` in tab order, each outliving this object (give it a parent they share).
+    TRadioTabStops(std::vector<QAbstractButton *> buttons, QObject *parent);
+    void Update();
+
+private:
+    std::vector<QAbstractButton *> FButtons;
 };
 
 class TLabel : public QLabel {
@@ -176,7 +191,7 @@ public:
 // and moves or stretches them with the edges they are anchored to when the parent resizes.
 class TAnchors {
 public:
-    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8, All = Left | Top | Right | Bottom };
 
     explicit TAnchors(QSize designClientSize) : FDesign(designClientSize) {}
     void Place(QWidget *control, QRect designRect, int edges);

@@ -9,6 +9,7 @@
 #include "ui/application.h"
 #include "ui/image_box.h"
 #include "ui/input_box.h"
+#include "ui/window_placement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,17 +32,8 @@ void CentreOver(QWidget &window, const QWidget *owner)
         return;
     QRect frame = window.frameGeometry();
     frame.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (frame.right() > area.right())
-            frame.moveRight(area.right());
-        if (frame.bottom() > area.bottom())
-            frame.moveBottom(area.bottom());
-        if (frame.left() < area.left())
-            frame.moveLeft(area.left());
-        if (frame.top() < area.top())
-            frame.moveTop(area.top());
-    }
+    if (screen)
+        frame = FitInto(frame, screen->availableGeometry());
     window.move(frame.topLeft());
 }
 

@@ -36,6 +36,11 @@ protected:
     TEditorDialog(const TProgramContext &context, QWidget *parent, const char *objectName,
                   const QString &caption, QSize clientSize);
 
+    // The edges the editors' controls are anchored to (FAnchors).
+    static constexpr int kTop = TAnchors::Top;
+    static constexpr int kRight = TAnchors::Right;
+    static constexpr int kAll = TAnchors::All;
+
     template <class TControl>
     static TControl *Named(TControl *control, const char *name)
     {

@@ -15,14 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-constexpr int kTop = TAnchors::Top;
-constexpr int kRight = TAnchors::Right;
-constexpr int kAll = TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom;
-
-} // namespace
-
 TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     : TEditorDialog(context, parent, "frmCorps", QStringLiteral(" Список всходов"), QSize(352, 239))
 {
@@ -42,21 +34,13 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     Label3 = Named(new TLabel(QStringLiteral("Награда 2"), this), "Label3");
     Reward2List = Named(new TComboBox(this), "Reward2List");
     RewardType1 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType1");
-    RewardType1->setAccessibleName(QStringLiteral("Награда 1 основная"));
     RewardType2 = Named(new QRadioButton(QStringLiteral("основная"), this), "RewardType2");
-    RewardType2->setAccessibleName(QStringLiteral("Награда 2 основная"));
     auto *rewardType = new QButtonGroup(this); // one choice of the two
     rewardType->addButton(RewardType1);
     rewardType->addButton(RewardType2);
-    // As with the main window's rewards: only the checked choice is a tab stop (the first while
-    // neither is checked), and the arrow keys move the choice between the two.
-    const auto keepTabStop = [this] {
-        const bool second = RewardType2->isChecked();
-        RewardType1->setFocusPolicy(second ? Qt::ClickFocus : Qt::StrongFocus);
-        RewardType2->setFocusPolicy(second ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    keepTabStop();
-    connect(rewardType, &QButtonGroup::buttonToggled, this, keepTabStop);
+    // As with the main window's rewards: only the checked choice is a tab stop, and the arrow
+    // keys move the choice between the two.
+    new TRadioTabStops({RewardType1, RewardType2}, this);
     OK = Button("OK", "set");
     ADD = Button("ADD", "add");
     DEL = Button("DEL", "del");
@@ -108,7 +92,7 @@ TfrmCorps::TfrmCorps(const TProgramContext &context, QWidget *parent)
     BindHandler(OK, &QPushButton::clicked, this, &TfrmCorps::OKClick);
     BindHandler(ADD, &QPushButton::clicked, this, &TfrmCorps::ADDClick);
     BindHandler(DEL, &QPushButton::clicked, this, &TfrmCorps::DELClick);
-    NameControls(*this);
+    NameControls();
 }
 
 void TfrmCorps::FormShow(QObject *)
@@ -174,4 +158,24 @@ void TfrmCorps::ADDClick(QObject *)
 void TfrmCorps::DELClick(QObject *)
 {
     DeleteSelected(*CorpsList, &TCatalogue::DeleteCorpsAt);
+}
+
+void TfrmCorps::NameControls()
+{
+    Describe(CorpsList, QStringLiteral("Всходы"));
+    DescribeImage(CorpsIcon, QStringLiteral("Изображение всходов"));
+    Describe(corpsimgbevel, QStringLiteral("Рамка изображения всходов"));
+    Label(Label1, CorpsIconList);
+    Label(Label4, CorpsCost);
+    // Its label reads "Level"; the name is in the language of the others.
+    Label(Label5, CorpsLevel);
+    Describe(CorpsLevel, QStringLiteral("Уровень"));
+    Label(Label2, Reward1List);
+    Label(Label3, Reward2List);
+    Describe(RewardType1, QStringLiteral("Награда 1 основная"));
+    Describe(RewardType2, QStringLiteral("Награда 2 основная"));
+    DescribeEditorButtons(OK, ADD, DEL,
+                          QStringLiteral("Записать изображение, стоимость, уровень и награды выбранных всходов"),
+                          QStringLiteral("Добавить всходы с новым названием"),
+                          QStringLiteral("Удалить выбранные всходы"));
 }

@@ -17,6 +17,7 @@
 #include "ui/leftover_text.h"
 #include "ui/window_placement.h"
 #include "ui/main_copy_menus.h"
+#include "ui/main_names.h"
 #include "ui/main_settings.h"
 
 #include <QActionGroup>
@@ -46,7 +47,7 @@ const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)
 void ShowLeftoverText(QLabel &line, const QString &text)
 {
     line.setText(text);
-    line.setAccessibleName(text.isEmpty() ? QStringLiteral("Остаток") : text);
+    NameShownValue(line, text, QStringLiteral("Остаток"));
 }
 
 QString Decimal(std::int32_t value)
@@ -82,7 +83,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // Before anything names a control: Qt keeps the first accessible interface it made for a
     // control, and the copy actions come with the interface.
     FCopyMenus = std::make_unique<TMainCopyMenus>(*this);
-    NameControls(*this);
+    NameMainControls(*this);
     FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *this, *mAutoSave,
                                                  FContext.CatalogueChanged);
     FCopyMenus->AddTrailing({CorpsList, CorpsCount, Calculate},
@@ -220,7 +221,9 @@ void TfrmMain::CreateControls()
     Gauge->hide();
 
     // Tab order: the list, the count, the checked radio button (the only one that is a tab
-    // stop), the button. The price edits and the results are reached by clicking.
+    // stop; while neither is checked, the first that names a reward), the button. The price
+    // edits and the results are reached by clicking.
+    new TRadioTabStops({Reward1, Reward2}, client);
     setTabOrder(CorpsList, CorpsCount);
     setTabOrder(CorpsCount, Reward1);
     setTabOrder(Reward1, Reward2);
@@ -378,7 +381,6 @@ void TfrmMain::ResetControls()
     RewardCount->clear();
     CorpsOptimal->clear();
     ShowLeftoverText(*Leftover, QString());
-    KeepRewardReachable();
 }
 
 void TfrmMain::FormCreate(QObject *)
@@ -442,7 +444,6 @@ void TfrmMain::CorpsListClick(QObject *)
     ShowReward(crop.Reward2, crop.RewardType, Reward2Icon, Reward2Cost, Reward2, found2);
     if (!(crop.RewardType ? found2 : found1))
         ClearImage(*RewardIcon, WindowColour());
-    KeepRewardReachable();
 }
 
 void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
@@ -491,22 +492,7 @@ void TfrmMain::RewardClick(QObject *Sender)
         RewardIcon->Clear();
     else
         ClearImage(*RewardIcon, WindowColour());
-    KeepRewardReachable();
     Recalculate();
-}
-
-// The checked reward is the tab stop of the two. While neither is checked (the crop's preferred
-// reward is missing, or an empty one was clicked), the first that names a reward is, so that
-// the keyboard can choose it as the mouse can.
-void TfrmMain::KeepRewardReachable()
-{
-    const bool anyChecked = Reward1->isChecked() || Reward2->isChecked();
-    bool offered = anyChecked;
-    for (TRadioButton *r : {Reward1, Reward2}) {
-        const bool stop = r->isChecked() || (!offered && !r->Caption().trimmed().isEmpty());
-        offered = offered || stop;
-        r->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
-    }
 }
 
 void TfrmMain::EditChange(QObject *)

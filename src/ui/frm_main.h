@@ -203,7 +203,6 @@ private:
     void CreateLeftover();
     void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
     void ResetControls();
-    void KeepRewardReachable();
     void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
                     QLineEdit *cost, TRadioButton *radio, bool &found);
     void ShowEditor(QDialog *editor);

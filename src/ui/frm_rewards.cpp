@@ -13,14 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-constexpr int kTop = TAnchors::Top;
-constexpr int kRight = TAnchors::Right;
-constexpr int kAll = TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom;
-
-} // namespace
-
 TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     : TEditorDialog(context, parent, "frmRewards", QStringLiteral(" Список вознаграждений"), QSize(369, 240))
 {
@@ -72,7 +64,7 @@ TfrmRewards::TfrmRewards(const TProgramContext &context, QWidget *parent)
     BindHandler(OK, &QPushButton::clicked, this, &TfrmRewards::OKClick);
     BindHandler(ADD, &QPushButton::clicked, this, &TfrmRewards::ADDClick);
     BindHandler(DEL, &QPushButton::clicked, this, &TfrmRewards::DELClick);
-    NameControls(*this);
+    NameControls();
 }
 
 void TfrmRewards::FormShow(QObject *)
@@ -124,4 +116,17 @@ void TfrmRewards::ADDClick(QObject *)
 void TfrmRewards::DELClick(QObject *)
 {
     DeleteSelected(*RewardList, &TCatalogue::DeleteRewardAt);
+}
+
+void TfrmRewards::NameControls()
+{
+    Describe(RewardList, QStringLiteral("Вознаграждения"));
+    DescribeImage(RewardIcon, QStringLiteral("Изображение вознаграждения"));
+    Describe(rewardbewel, QStringLiteral("Рамка изображения вознаграждения"));
+    Label(Label1, RewardIconList);
+    Label(Label2, RewardCost);
+    DescribeEditorButtons(OK, ADD, DEL,
+                          QStringLiteral("Записать изображение и стоимость выбранного вознаграждения"),
+                          QStringLiteral("Добавить вознаграждение с новым названием"),
+                          QStringLiteral("Удалить выбранное вознаграждение"));
 }

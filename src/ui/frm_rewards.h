@@ -40,4 +40,8 @@ public:
     void OKClick(QObject *sender);
     void ADDClick(QObject *sender);
     void DELClick(QObject *sender);
+
+private:
+    // Accessible names and descriptions (ui/accessibility.h), once the controls are made.
+    void NameControls();
 };

@@ -1,6 +1,7 @@
 #include "ui/gauge.h"
 
 #include "render/fonts.h"
+#include "ui/accessibility.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -14,7 +15,7 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
 
 void TGauge::NameProgress()
 {
-    setAccessibleName(QStringLiteral("Выполнено: %1%").arg(PercentDone()));
+    NameShownValue(*this, QStringLiteral("Выполнено: %1%").arg(PercentDone()));
 }
 
 void TGauge::SetMaxValue(std::int32_t value)

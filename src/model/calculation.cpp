@@ -107,24 +107,15 @@ struct TInputs {
     std::uint64_t A, B, C;
 };
 
-// The three inputs, or nothing when one is not a whole number of at least 1.
-std::optional<TInputs> ReadInputs(std::string_view count, std::string_view cropPrice,
-                                  std::string_view rewardPrice)
+// The three inputs, or nothing when one is below 1.
+std::optional<TInputs> ReadInputs(std::int32_t a, std::int32_t b, std::int32_t c)
 {
-    const std::int32_t a = IntegerFromText(count, -1);
-    const std::int32_t b = IntegerFromText(cropPrice, -1);
-    const std::int32_t c = IntegerFromText(rewardPrice, -1);
     if (a < 1 || b < 1 || c < 1)
         return std::nullopt;
     return TInputs{static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b), static_cast<std::uint64_t>(c)};
 }
 
-struct TCounts {
-    std::uint64_t Reward;  // N
-    std::uint64_t Optimal; // the recommended count
-};
-
-TCounts Counts(const TInputs &in)
+TRewardCounts Counts(const TInputs &in)
 {
     // The product is below 2^62. X = P / c rounded to 64 bits is within a quarter of 1 / c of
     // the exact quotient, which is whole or at least 1 / c away from a whole number: so the
@@ -140,35 +131,72 @@ TCounts Counts(const TInputs &in)
     return {n, Truncate(Divide(FromInteger(n), q))};
 }
 
-} // namespace
-
-TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
-                            std::string_view rewardPrice)
+// The crops that buy at least `reward` items: ceil(reward * c / b). reward * c stays below 2^63.
+std::uint64_t CropsFor(std::uint64_t reward, const TInputs &in)
 {
-    const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
-    if (!in)
-        return {std::string(kDataError), std::string(kDataError)};
-    const TCounts counts = Counts(*in);
-    return {std::to_string(counts.Reward), std::to_string(counts.Optimal)};
+    return (reward * in.C + in.B - 1) / in.B;
 }
 
-std::optional<TLeftover> CalculateLeftover(std::string_view count, std::string_view cropPrice,
-                                           std::string_view rewardPrice)
+constexpr std::uint64_t LargestCount = static_cast<std::uint64_t>(INT32_MAX);
+
+} // namespace
+
+std::optional<TRewardCounts> CalculateRewardCounts(std::int32_t count, std::int32_t cropPrice,
+                                                   std::int32_t rewardPrice)
 {
     const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
     if (!in)
         return std::nullopt;
-    const TCounts counts = Counts(*in);
+    return Counts(*in);
+}
+
+TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
+                            std::string_view rewardPrice)
+{
+    const std::optional<TRewardCounts> counts = CalculateRewardCounts(
+        IntegerFromText(count, -1), IntegerFromText(cropPrice, -1), IntegerFromText(rewardPrice, -1));
+    if (!counts)
+        return {std::string(kDataError), std::string(kDataError)};
+    return {std::to_string(counts->RewardCount), std::to_string(counts->CorpsOptimal)};
+}
+
+std::optional<TLeftover> CalculateLeftover(std::int32_t count, std::int32_t cropPrice, std::int32_t rewardPrice)
+{
+    const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
+    if (!in)
+        return std::nullopt;
+    const TRewardCounts counts = Counts(*in);
 
     TLeftover result;
     // The recommended count never exceeds the count: N * c / b is below a by at least 1 / b
     // when c does not divide P, far more than the two roundings can add.
-    result.Left = in->A - counts.Optimal;
-    const std::uint64_t needed = ((counts.Reward + 1) * in->C + in->B - 1) / in->B;
-    if (needed <= static_cast<std::uint64_t>(INT32_MAX)) {
+    result.Left = in->A - counts.CorpsOptimal;
+    const std::uint64_t needed = CropsFor(counts.RewardCount + 1, *in);
+    if (needed <= LargestCount) {
         result.NextKnown = true;
         result.More = needed - in->A;
         result.Next = needed * in->B / in->C;
     }
     return result;
+}
+
+std::optional<TLeftover> CalculateLeftover(std::string_view count, std::string_view cropPrice,
+                                           std::string_view rewardPrice)
+{
+    return CalculateLeftover(IntegerFromText(count, -1), IntegerFromText(cropPrice, -1),
+                             IntegerFromText(rewardPrice, -1));
+}
+
+std::optional<std::uint64_t> CropsMissingFor(std::int32_t target, std::int32_t count, std::int32_t cropPrice,
+                                             std::int32_t rewardPrice)
+{
+    const std::optional<TInputs> in = ReadInputs(count, cropPrice, rewardPrice);
+    if (!in || target < 1)
+        return std::nullopt;
+    const std::uint64_t needed = CropsFor(static_cast<std::uint64_t>(target), *in);
+    if (needed <= in->A)
+        return 0;
+    if (needed > LargestCount)
+        return std::nullopt;
+    return needed - in->A;
 }

@@ -26,6 +26,17 @@ struct TCalcResult {
 TCalcResult CalculateReward(std::string_view count, std::string_view cropPrice,
                             std::string_view rewardPrice);
 
+// The two results as numbers: CalculateReward is this, written in decimal.
+struct TRewardCounts {
+    std::uint64_t RewardCount = 0;  // N
+    std::uint64_t CorpsOptimal = 0; // the recommended crop count, never above the count
+    bool operator==(const TRewardCounts &) const = default;
+};
+
+// Nothing when an input is below 1 (where CalculateReward gives kDataError).
+std::optional<TRewardCounts> CalculateRewardCounts(std::int32_t count, std::int32_t cropPrice,
+                                                   std::int32_t rewardPrice);
+
 // What the two results imply, for the same three inputs.
 struct TLeftover {
     std::uint64_t Left = 0;    // the count less the recommended count as CalculateReward gives it
@@ -43,3 +54,10 @@ struct TLeftover {
 // Exact integers throughout: (N + 1) * c is at most a * b + c, below 2^62.
 std::optional<TLeftover> CalculateLeftover(std::string_view count, std::string_view cropPrice,
                                            std::string_view rewardPrice);
+std::optional<TLeftover> CalculateLeftover(std::int32_t count, std::int32_t cropPrice, std::int32_t rewardPrice);
+
+// The fewest more crops for which the reward count reaches `target`: 0 when the count already
+// does, otherwise ceil(target * c / b) - a by the rule above. Nothing when an input or the
+// target is below 1, or when the count that reaches it would be above 2,147,483,647.
+std::optional<std::uint64_t> CropsMissingFor(std::int32_t target, std::int32_t count, std::int32_t cropPrice,
+                                             std::int32_t rewardPrice);

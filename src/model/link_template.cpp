@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,7 @@ ELinkTooLong::ELinkTooLong(std::string_view controlName)
 {
 }
 
-std::string FindLinkTemplate(const std::vector<std::string> &links, std::string_view controlName)
+std::optional<std::string> LookUpLinkTemplate(const std::vector<std::string> &links, std::string_view controlName)
 {
     for (const std::string &line : links) {
         const size_t eq = line.find('=');
@@ -58,18 +59,28 @@ std::string FindLinkTemplate(const std::vector<std::string> &links, std::string_
         if (SameText(std::string_view(line).substr(0, eq), controlName))
             return line.substr(eq + 1);
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string FindLinkTemplate(const std::vector<std::string> &links, std::string_view controlName)
+{
+    return LookUpLinkTemplate(links, controlName).value_or(std::string());
+}
+
+std::string FillPlaceholders(std::string tmpl, std::initializer_list<TPlaceholder> placeholders)
+{
+    for (const TPlaceholder &p : placeholders)
+        tmpl = ReplaceEvery(tmpl, p.Name, p.Value);
+    if (tmpl.size() > kMaxLinkTextBytes)
+        throw ELinkTooLong(); // a template without placeholders, longer than any file gives
+    return tmpl;
 }
 
 std::string FillLinkTemplate(std::string tmpl, std::string_view iconName, std::string_view itemName,
                              std::string_view count)
 {
-    tmpl = ReplaceEvery(tmpl, "%IconName%", iconName);
-    tmpl = ReplaceEvery(tmpl, "%ItemName%", itemName);
-    tmpl = ReplaceEvery(tmpl, "%ItemCount%", count);
-    if (tmpl.size() > kMaxLinkTextBytes)
-        throw ELinkTooLong(); // a template without placeholders, longer than any file gives
-    return tmpl;
+    return FillPlaceholders(std::move(tmpl),
+                            {{"%IconName%", iconName}, {"%ItemName%", itemName}, {"%ItemCount%", count}});
 }
 
 QString LinkFileName(const QString &executableFilePath, TExecutableNaming naming)

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@
 // text before that "=") equals controlName, letter case of Latin and Cyrillic ignored. Lines
 // without "=" have no name and are passed over. No matching line gives the empty text.
 std::string FindLinkTemplate(const std::vector<std::string> &links, std::string_view controlName);
+// The same, but nothing when no line has that name (a line with an empty value gives "").
+std::optional<std::string> LookUpLinkTemplate(const std::vector<std::string> &links, std::string_view controlName);
 
 // The most bytes a filled template may have. Templates and values are at most 2047 bytes each,
 // but values can hold placeholders for the later passes, so three passes can multiply a few
@@ -36,6 +40,15 @@ public:
 // copying.
 std::string FillLinkTemplate(std::string tmpl, std::string_view iconName, std::string_view itemName,
                              std::string_view count);
+
+// One placeholder ("%Name%") and the text that replaces it.
+struct TPlaceholder {
+    std::string_view Name;
+    std::string_view Value;
+};
+// One pass per placeholder, in the order given, each as FillLinkTemplate's passes; the same
+// bound and the same ELinkTooLong.
+std::string FillPlaceholders(std::string tmpl, std::initializer_list<TPlaceholder> placeholders);
 
 // How executables are named on a platform, which decides the link file's name.
 enum class TExecutableNaming {

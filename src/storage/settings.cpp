@@ -16,6 +16,7 @@ constexpr std::string_view View = "View";
 constexpr std::string_view Sort = "Sort";
 constexpr std::string_view Edit = "Edit";
 constexpr std::string_view Window = "Window";
+constexpr std::string_view Plan = "Plan";
 
 constexpr std::array<std::pair<TSortOrder, std::string_view>, 4> SortOrderNames{{
     {TSortOrder::File, "File"},
@@ -31,11 +32,12 @@ bool ReadFlag(const TProfileFile &file, std::string_view section, std::string_vi
     return value == 0 || value == 1 ? value == 1 : fallback;
 }
 
-std::optional<std::int32_t> ReadCoordinate(const TProfileFile &file, std::string_view key, std::int32_t least)
+std::optional<std::int32_t> ReadCoordinate(const TProfileFile &file, std::string_view section,
+                                           std::string_view key, std::int32_t least)
 {
     // Two readings with different fallbacks tell a missing or damaged value from any number.
-    const std::int32_t a = file.ReadInteger(Window, key, least - 1);
-    const std::int32_t b = file.ReadInteger(Window, key, least - 2);
+    const std::int32_t a = file.ReadInteger(section, key, least - 1);
+    const std::int32_t b = file.ReadInteger(section, key, least - 2);
     if (a != b || a < least || a > MaxSettingsCoordinate)
         return std::nullopt;
     return a;
@@ -66,6 +68,32 @@ bool IsProgramFile(const QString &path, const QStringList &programFiles)
     return false;
 }
 
+void ReadPlace(const TProfileFile &file, std::string_view section, std::optional<QPoint> &position,
+               std::optional<QSize> &size)
+{
+    const auto left = ReadCoordinate(file, section, "Left", -MaxSettingsCoordinate);
+    const auto top = ReadCoordinate(file, section, "Top", -MaxSettingsCoordinate);
+    if (left && top)
+        position = QPoint(*left, *top);
+    const auto width = ReadCoordinate(file, section, "Width", 1);
+    const auto height = ReadCoordinate(file, section, "Height", 1);
+    if (width && height)
+        size = QSize(*width, *height);
+}
+
+void WritePlace(TProfileFile &file, std::string_view section, const std::optional<QPoint> &position,
+                const std::optional<QSize> &size)
+{
+    if (position) {
+        file.WriteInteger(section, "Left", position->x());
+        file.WriteInteger(section, "Top", position->y());
+    }
+    if (size) {
+        file.WriteInteger(section, "Width", size->width());
+        file.WriteInteger(section, "Height", size->height());
+    }
+}
+
 } // namespace
 
 QString SettingsFileName(const QString &executableFilePath, TExecutableNaming naming)
@@ -89,14 +117,9 @@ TSettings ReadSettings(const QString &path, const QStringList &programFiles)
     settings.SortOrder = ReadSortOrder(file);
     settings.AutoSave = ReadFlag(file, Edit, "AutoSave", settings.AutoSave);
 
-    const auto left = ReadCoordinate(file, "Left", -MaxSettingsCoordinate);
-    const auto top = ReadCoordinate(file, "Top", -MaxSettingsCoordinate);
-    if (left && top)
-        settings.Position = QPoint(*left, *top);
-    const auto width = ReadCoordinate(file, "Width", 1);
-    const auto height = ReadCoordinate(file, "Height", 1);
-    if (width && height)
-        settings.Size = QSize(*width, *height);
+    ReadPlace(file, Window, settings.Position, settings.Size);
+    settings.PlanOpen = ReadFlag(file, Plan, "Open", settings.PlanOpen);
+    ReadPlace(file, Plan, settings.PlanPosition, settings.PlanSize);
     return settings;
 }
 
@@ -114,13 +137,11 @@ bool WriteSettings(const QString &path, const TSettings &settings, const QString
         file.WriteFlag(View, "OnTop", settings.OnTop);
         file.WriteText(Sort, "Order", NameOf(settings.SortOrder));
         file.WriteFlag(Edit, "AutoSave", settings.AutoSave);
-        if (settings.Position) {
-            file.WriteInteger(Window, "Left", settings.Position->x());
-            file.WriteInteger(Window, "Top", settings.Position->y());
-        }
-        if (settings.Size) {
-            file.WriteInteger(Window, "Width", settings.Size->width());
-            file.WriteInteger(Window, "Height", settings.Size->height());
+        WritePlace(file, Window, settings.Position, settings.Size);
+        // A first start that never opened the plan leaves the file as it was.
+        if (settings.PlanOpen || settings.PlanPosition || file.ReadText(Plan, "Open", "") != "") {
+            file.WriteFlag(Plan, "Open", settings.PlanOpen);
+            WritePlace(file, Plan, settings.PlanPosition, settings.PlanSize);
         }
         // Looked at last, just before the write: a link made while the file was read counts too.
         if (IsProgramFile(path, programFiles))

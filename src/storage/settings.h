@@ -8,6 +8,8 @@
 //   [Sort]   Order=File                                 (File, Level, Name or Cost)
 //   [Edit]   AutoSave=0
 //   [Window] Left=  Top=  Width=  Height=              (frame position, window size; pixels)
+//   [Plan]   Open=0  Left=  Top=  Width=  Height=      (the plan window: open at the last close,
+//                                                       its place as [Window] gives the main one)
 //
 // Settings are a convenience: reading never fails and writing never raises. A missing key, or
 // one whose value is not one of those above, gives that key's default; a file that is missing,
@@ -37,6 +39,9 @@ struct TSettings {
     bool AutoSave = false;
     std::optional<QPoint> Position; // the window frame's top-left corner; none: the design position
     std::optional<QSize> Size;      // the window's size without its frame; none: the design size
+    bool PlanOpen = false;
+    std::optional<QPoint> PlanPosition;
+    std::optional<QSize> PlanSize;
 
     bool operator==(const TSettings &) const = default;
 };

@@ -4,8 +4,10 @@
 #include "model/calculation.h"
 #include "model/catalogue.h"
 #include "model/cp1251.h"
+#include "model/integer_text.h"
 #include "model/link_template.h"
 #include "model/name_filter.h"
+#include "model/reward_choice.h"
 #include "render/fonts.h"
 #include "render/text_colours.h"
 #include "ui/accessibility.h"
@@ -14,6 +16,8 @@
 #include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/stay_on_top.h"
+#include "ui/frm_plan.h"
+#include "ui/leftover_text.h"
 #include "ui/window_placement.h"
 #include "ui/main_copy_menus.h"
 #include "ui/main_names.h"
@@ -88,6 +92,9 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     NameMainControls(*this);
     FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *this, *mAutoSave,
                                                  FContext.CatalogueChanged);
+    FCopyMenus->AddTrailing({CorpsList, CorpsCount, Calculate},
+                            TLinkCopy{QStringLiteral("Добавить в план"), [this] { return CanAddToPlan(); },
+                                      [this] { RunHandler([this] { AddToPlanClick(FAddToPlan); }); }});
 
     // The window's layout gives the menu bar its height for the window's width, which differs
     // from its size hint in some styles (the Windows styles: by one pixel).
@@ -110,6 +117,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // Shown: the frame is known now.
     KeepOnScreen(*this);
     FSettings->RememberStartPlace();
+    if (FSettings->Saved().PlanOpen)
+        RunHandler([this] { Plan().show(); });
 }
 
 TfrmMain::~TfrmMain()
@@ -296,6 +305,9 @@ void TfrmMain::CreateMenu()
     mStyle = item(View1, "mStyle", QStringLiteral("Стиль"), true, AutoCheck, FView.mStyle);
     mCostColor = item(View1, "mCostColor", QStringLiteral("Цвет цен"), true, AutoCheck, FView.mCostColor);
     mNameColor = item(View1, "mNameColor", QStringLiteral("Цвет названий"), false, AutoCheck);
+    N5 = separator(View1, "N5");
+    mPlan = item(View1, "mPlan", QStringLiteral("План сдачи…"), true);
+    mPlan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     NOnTop = separator(View1, "NOnTop");
     mOnTop = item(View1, "mOnTop", QStringLiteral("Поверх всех окон"), true, AutoCheck);
 
@@ -327,6 +339,12 @@ void TfrmMain::CreateMenu()
     BindHandler(mCorps, &QAction::triggered, this, &TfrmMain::mCorpsClick);
     BindHandler(mRewards, &QAction::triggered, this, &TfrmMain::mRewardsClick);
     BindHandler(mAbout, &QAction::triggered, this, &TfrmMain::mAboutClick);
+    BindHandler(mPlan, &QAction::triggered, this, &TfrmMain::mPlanClick);
+    FAddToPlan = new QAction(QStringLiteral("Добавить в план"), this);
+    FAddToPlan->setObjectName(QStringLiteral("FAddToPlan"));
+    FAddToPlan->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(FAddToPlan);
+    BindHandler(FAddToPlan, &QAction::triggered, this, &TfrmMain::AddToPlanClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
     for (QAction *a : {mSortFile, mSortLevel, mSortName, mSortCost}) {
@@ -530,9 +548,6 @@ void TfrmMain::Recalculate()
     ShowLeftover(count, cropPrice, rewardPrice);
 }
 
-// "Останется 1; ещё 3 — и будет 4": 1 crop is left after handing in the recommended count, and
-// 3 more would buy 4 reward items. The second part is left out when that count of crops is more
-// than a count can be.
 void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice)
 {
     const std::optional<TLeftover> leftover = CalculateLeftover(count, cropPrice, rewardPrice);
@@ -540,10 +555,7 @@ void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, 
         ShowLeftoverText(*Leftover, QString());
         return;
     }
-    QString text = QStringLiteral("Останется %1").arg(leftover->Left);
-    if (leftover->NextKnown)
-        text += QStringLiteral("; ещё %1 — и будет %2").arg(leftover->More).arg(leftover->Next);
-    ShowLeftoverText(*Leftover, text);
+    ShowLeftoverText(*Leftover, LeftoverLine(*leftover));
 }
 
 void TfrmMain::mViewModeChange(QObject *)
@@ -585,6 +597,8 @@ void TfrmMain::ShowSortOrder()
 void TfrmMain::mLoadClick(QObject *Sender)
 {
     FormCreate(Sender);
+    if (FPlan)
+        FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mSaveClick(QObject *)
@@ -598,6 +612,8 @@ void TfrmMain::ShowEditor(QDialog *editor)
         return;
     editor->exec();
     RefreshCorpsList();
+    if (FPlan)
+        FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mCorpsClick(QObject *)
@@ -804,6 +820,43 @@ void TfrmMain::PlaceFilterBar()
 const QString &TfrmMain::SettingsPath() const
 {
     return FSettings->Path();
+}
+
+TfrmPlan &TfrmMain::Plan()
+{
+    if (!FPlan) {
+        FPlan = new TfrmPlan(FContext, this);
+        const TSettings &saved = FSettings->Saved();
+        if (saved.PlanSize)
+            FPlan->resize(*saved.PlanSize);
+        if (saved.PlanPosition && IsOnSomeScreen(QRect(*saved.PlanPosition, FPlan->frameGeometry().size())))
+            FPlan->move(*saved.PlanPosition);
+    }
+    return *FPlan;
+}
+
+void TfrmMain::mPlanClick(QObject *)
+{
+    Plan().OpenPlan();
+}
+
+bool TfrmMain::CanAddToPlan() const
+{
+    return FCropList->ShownCrop() >= 0 && IntegerFromText(ToCp1251(CorpsCount->text()), -1) >= 1;
+}
+
+// The reward checked; with neither checked (the crop's preferred reward is not in the
+// catalogue), the one the crop prefers.
+void TfrmMain::AddToPlanClick(QObject *)
+{
+    if (!CanAddToPlan())
+        return;
+    const TCorps &crop = FCatalogue.CorpsData[static_cast<std::size_t>(FCropList->ShownCrop())];
+    const TRewardSlot slot = Reward1->isChecked()   ? TRewardSlot::First
+                             : Reward2->isChecked() ? TRewardSlot::Second
+                                                    : PreferredReward(crop);
+    const std::string name = crop.Name;
+    Plan().AddFromMain(name, IntegerFromText(ToCp1251(CorpsCount->text()), -1), slot);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -55,6 +55,7 @@ class TCatalogue;
 class TCatalogueSaving;
 class TMainCopyMenus;
 class TMainSettings;
+class TfrmPlan;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
     Q_OBJECT
@@ -110,6 +111,14 @@ public:
     void FilterBarChoose(QObject *Sender);
     void FilterBarOpen(QObject *Sender);
     void FilterBarClose(QObject *Sender);
+    // View -> "План сдачи…": shows the plan window, or brings it to the front.
+    void mPlanClick(QObject *Sender);
+    // "Добавить в план" (Ctrl+Enter, and the copy menus' last item): the crop shown, the count
+    // typed and the reward checked, as one row of the plan. Does nothing unless CanAddToPlan.
+    void AddToPlanClick(QObject *Sender);
+    bool CanAddToPlan() const;
+    // The plan window, made when first needed; null until then.
+    TfrmPlan *PlanWindow() const { return FPlan; }
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into the link service), filled with an item's icon name, name
@@ -184,7 +193,8 @@ public:
     QMenu *mEdit;
     QAction *mCorps, *mRewards, *N1, *mAutoSave;
     QMenu *View1;
-    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor, *NOnTop, *mOnTop;
+    QAction *mLevel, *mCost, *N3, *mCorpCost, *mTownSem, *mStyle, *mCostColor, *mNameColor, *N5, *mPlan,
+        *NOnTop, *mOnTop;
     QMenu *mSort;
     QAction *mSortFile, *mSortLevel, *mSortName, *mSortCost, *NFind, *mFind;
     QMenu *mHelp;
@@ -227,4 +237,7 @@ private:
     std::unique_ptr<TCatalogueSaving> FSaving;
     std::unique_ptr<TMainCopyMenus> FCopyMenus;
     std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
+    TfrmPlan *FPlan = nullptr;
+    QAction *FAddToPlan = nullptr;
+    TfrmPlan &Plan();
 };

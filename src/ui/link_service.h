@@ -24,6 +24,8 @@ public:
 
     // Reads the templates from the link file again; a file that cannot be read gives none.
     void ReadLinks();
+    // The "key=template" lines, in file order.
+    const std::vector<std::string> &Lines() const { return FLinks; }
     // Forgets every template.
     void Clear() { FLinks.clear(); }
 

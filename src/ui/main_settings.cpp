@@ -1,6 +1,7 @@
 #include "ui/main_settings.h"
 
 #include "ui/frm_main.h"
+#include "ui/frm_plan.h"
 #include "ui/window_placement.h"
 
 #include <QAction>
@@ -48,6 +49,11 @@ TSettings TMainSettings::Collect() const
     s.SortOrder = w.SortOrder();
     s.AutoSave = w.mAutoSave->isChecked();
     s.OnTop = w.mOnTop->isChecked();
+    if (const TfrmPlan *plan = w.PlanWindow()) {
+        s.PlanOpen = plan->isVisible();
+        s.PlanPosition = plan->pos();
+        s.PlanSize = plan->size();
+    }
     const bool normal = !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal && (s.Position || s.Size || QRect(w.pos(), w.size()) != FStartPlace)) {
         s.Position = w.pos();

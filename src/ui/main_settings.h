@@ -24,6 +24,8 @@ public:
     }
 
     const QString &Path() const { return FPath; }
+    // As last read from or written to the file.
+    const TSettings &Saved() const { return FSaved; }
 
     // Reads the file (storage's rules: never fails) and applies it to the window's menu; the
     // View marks go through their menu items and the one handler that reads them.

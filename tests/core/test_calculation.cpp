@@ -285,3 +285,57 @@ TEST(CalculateLeftover, AgreesWithTheResultsOnAGrid)
                 ASSERT_GT(got->Next, std::stoull(now.RewardCount));
             }
 }
+
+// The texts are the numbers written in decimal, on every input the text rule reads, the
+// data-error inputs included.
+TEST(CalculateRewardCounts, AreWhatTheTextsShowOnAGrid)
+{
+    for (int a = -1; a <= 70; ++a)
+        for (int b = -1; b <= 70; b += 1)
+            for (int c = -1; c <= 260; c += 7) {
+                const TCalcResult text = CalculateReward(std::to_string(a), std::to_string(b), std::to_string(c));
+                const std::optional<TRewardCounts> counts = CalculateRewardCounts(a, b, c);
+                if (!counts) {
+                    ASSERT_EQ(text.RewardCount, kDataError) << a << ' ' << b << ' ' << c;
+                    continue;
+                }
+                ASSERT_EQ(text.RewardCount, std::to_string(counts->RewardCount)) << a << ' ' << b << ' ' << c;
+                ASSERT_EQ(text.CorpsOptimal, std::to_string(counts->CorpsOptimal)) << a << ' ' << b << ' ' << c;
+            }
+    const std::optional<TRewardCounts> largest = CalculateRewardCounts(INT32_MAX, INT32_MAX, 1);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->RewardCount, std::uint64_t{INT32_MAX} * INT32_MAX);
+    EXPECT_EQ(largest->CorpsOptimal, std::uint64_t{INT32_MAX});
+}
+
+TEST(CropsMissingFor, TheFewestMoreCropsThatReachTheTarget)
+{
+    struct {
+        const char *name;
+        std::int32_t target, count, b, c;
+        std::optional<std::uint64_t> missing;
+    } cases[] = {
+        {"reached exactly", 3, 10, 300, 1000, 0},
+        {"passed", 2, 11, 300, 1000, 0},
+        {"one short of a whole price", 4, 11, 300, 1000, 3},     // 14 crops buy 4, 13 buy 3
+        {"far", 100, 10, 300, 1000, 324},                          // ceil(100000 / 300) = 334
+        {"one crop buys two", 5, 1, 2, 1, 2},                      // 3 crops buy 6, 2 buy 4
+        {"needs exactly the largest count", 1, 7, 1, INT32_MAX, std::uint64_t{INT32_MAX} - 7},
+        {"needs more than a count can be", 2, 7, 1, INT32_MAX, std::nullopt},
+        {"largest target, cheap reward", INT32_MAX, 1, 1, 1, std::uint64_t{INT32_MAX} - 1},
+        {"no target", 0, 10, 300, 1000, std::nullopt},
+        {"bad count", 3, 0, 300, 1000, std::nullopt},
+        {"bad price", 3, 10, -1, 1000, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CropsMissingFor(c.target, c.count, c.b, c.c), c.missing) << c.name;
+        if (c.missing && *c.missing > 0) {
+            // By the calculation itself: that many more reach the target, one fewer does not.
+            const std::int64_t enough = c.count + static_cast<std::int64_t>(*c.missing);
+            EXPECT_GE(CalculateRewardCounts(static_cast<std::int32_t>(enough), c.b, c.c)->RewardCount,
+                      std::uint64_t(c.target)) << c.name;
+            EXPECT_LT(CalculateRewardCounts(static_cast<std::int32_t>(enough - 1), c.b, c.c)->RewardCount,
+                      std::uint64_t(c.target)) << c.name;
+        }
+    }
+}

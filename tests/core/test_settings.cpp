@@ -136,3 +136,28 @@ TEST_F(SettingsFile, AFolderThatIsNotThereIsNotWrittenAndNothingIsRaised)
     EXPECT_FALSE(WriteSettings(Path(), Changed()));
     EXPECT_EQ(ReadSettings(Path()), TSettings());
 }
+
+// The plan window's keys appear once the plan has been opened, and then stay; until then the
+// file is what it was before there was a plan.
+TEST_F(SettingsFile, ThePlanWindowsPlaceAndOpenStateReadBack)
+{
+    ASSERT_TRUE(WriteSettings(Path(), TSettings()));
+    EXPECT_EQ(ReadBytes(Path()).find("[Plan]"), std::string::npos);
+
+    TSettings s = Changed();
+    s.PlanOpen = true;
+    s.PlanPosition = QPoint(30, -8);
+    s.PlanSize = QSize(560, 300);
+    ASSERT_TRUE(WriteSettings(Path(), s));
+    EXPECT_EQ(ReadSettings(Path()), s);
+    EXPECT_NE(ReadBytes(Path()).find("[Plan]\r\nOpen=1\r\nLeft=30\r\nTop=-8\r\nWidth=560\r\nHeight=300\r\n"),
+              std::string::npos);
+
+    s.PlanOpen = false;
+    s.PlanPosition.reset();
+    s.PlanSize.reset();
+    ASSERT_TRUE(WriteSettings(Path(), s));
+    const TSettings read = ReadSettings(Path());
+    EXPECT_FALSE(read.PlanOpen);
+    EXPECT_EQ(read.PlanPosition, QPoint(30, -8)); // a place once known is kept
+}

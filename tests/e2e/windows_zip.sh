@@ -203,3 +203,19 @@ top=$(sed -n 's/^Top=\(-\{0,1\}[0-9]*\)\r$/\1/p' "$folder/sowtally.ini")
 grep -q $'^Level=1\r$' "$folder/sowtally.ini" || fail "sowtally.ini lost its View mark"
 [ ! -e "$work/sowtally.ini" ] || fail "a settings file was written in the folder the program was started from"
 echo "sowtally.ini beside sowtally.exe: read at the start, the new place $left,$top written at the close"
+
+# The plan file is found by the .exe's name too: a plan left open at the last close opens with
+# the program and shows its rows; a start and close that change nothing leave the file as it was.
+printf '[Plan]\r\nOpen=1\r\n' >>"$folder/sowtally.ini"
+printf '[Plan]\r\nRows=1\r\n[Row1]\r\nCrop=Ripe Rose\r\nCount=11\r\nReward=1\r\nTarget=\r\n' >"$folder/sowtally.plan"
+cp "$folder/sowtally.plan" "$work/plan.before"
+(cd "$work" && exec "$wine" "$folder/sowtally.exe" 2>"$work/stderr") &
+app_pid=$!
+plan=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name 'План сдачи' 2>/dev/null | head -n 1)
+[ -n "$plan" ] || fail "the plan window did not open although sowtally.ini says it was open"
+sleep 1
+"$work/close_window" "$app_pid" 30 >/dev/null || fail "the window could not be closed the third time"
+expect_clean_exit
+cmp -s "$folder/sowtally.plan" "$work/plan.before" || fail "sowtally.plan changed although the plan did not"
+[ ! -e "$work/sowtally.plan" ] || fail "a plan file was written in the folder the program was started from"
+echo "sowtally.plan beside sowtally.exe: its plan window opened with the program, the file left as it was"

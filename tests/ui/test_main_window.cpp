@@ -399,7 +399,7 @@ private:
     TGauge *FGauge;
 };
 
-TEST_F(MainWindow, TheGaugeIsRepaintedAtEveryStepReachesOneHundredPercentAndHides)
+TEST_F(MainWindow, TheGaugeIsRepaintedAtEveryChangeReachesOneHundredPercentAndHides)
 {
     TfrmMain &w = Open();
     TPaintRecorder paints(w.Gauge);
@@ -407,8 +407,9 @@ TEST_F(MainWindow, TheGaugeIsRepaintedAtEveryStepReachesOneHundredPercentAndHide
     EXPECT_TRUE(w.Gauge->isVisible());
     for (int i = 0; i < 4; ++i)
         w.StepProgress();
-    // Painted at once each time, without the event loop; the extra step stays at the end.
-    EXPECT_EQ(paints.Percentages, (std::vector<int>{0, 33, 66, 100, 100}));
+    // Painted at once at each step that changes it, without the event loop; the extra step
+    // stays at the end and changes nothing, so it paints nothing.
+    EXPECT_EQ(paints.Percentages, (std::vector<int>{0, 33, 66, 100}));
     const QImage full = w.Gauge->grab().toImage();
     EXPECT_EQ(full.pixelColor(1, 1), QColor(0, 0, 128));
     EXPECT_EQ(full.pixelColor(full.width() - 2, 1), QColor(0, 0, 128));

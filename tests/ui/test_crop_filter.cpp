@@ -281,6 +281,9 @@ TEST_F(CropFilter, TypingInTheListFindsByFirstLetter)
 // The menu item opens the bar as Ctrl+F does.
 TEST_F(CropFilter, FromTheSortMenu)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Qt's minimal platform, on which the Windows build's tests run, activates no window and moves no focus by itself";
+#endif
     TfrmMain &w = Open();
     const QList<QAction *> items = w.mSort->actions();
     ASSERT_GE(items.size(), 2);

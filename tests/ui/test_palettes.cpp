@@ -258,6 +258,10 @@ bool DrawnInBlack(QWidget *control)
 
 TEST_P(Palettes, EveryTextOfEveryWindowIsReadable)
 {
+#ifdef _WIN32
+    if (GetParam() != TPaletteKind::DefaultLight)
+        GTEST_SKIP() << "the Windows styles draw their controls in the system's theme colours, not in a palette set by the program: a dark palette reaches them only as a system colour scheme";
+#endif
     TfrmMain &w = OpenWithEditors();
     ClickRow(w.CorpsList, 1);
     w.mCostColor->trigger();

@@ -85,6 +85,9 @@ TEST_F(StayOnTop, UncheckedAtFirstStartAndLastInTheViewMenu)
 // neither hidden nor made anew, moved nor resized, and the focus and the typed count stay.
 TEST_F(StayOnTop, ToggledInPlaceKeepingTheWindowTheFocusAndWhatWasTyped)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the mark goes to the native window, not to Qt's flags: windows_test_stay_on_top checks it on the real platform";
+#endif
     TfrmMain &w = Open();
     ClickRow(w.CorpsList, 0);
     w.CorpsCount->setFocus();
@@ -138,6 +141,9 @@ TEST_F(StayOnTop, RememberedAcrossARestart)
 // above it; the mark stays through them.
 TEST_F(StayOnTop, TheEditorsAndTheAboutBoxStayAboveIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the mark goes to the native window, not to Qt's flags: windows_test_stay_on_top checks it on the real platform";
+#endif
     TfrmMain &w = OpenWithEditors();
     Choose(w.mOnTop);
     ASSERT_TRUE(FlagOnPlatformWindow(w));

@@ -444,9 +444,13 @@ TEST_F(Plan, EveryCellReadsAsItsTextUnderItsHeader)
     for (int c = 0; c < headers.size(); ++c) {
         QAccessibleInterface *cell = cells->cellAt(0, c);
         ASSERT_NE(cell, nullptr);
+        // Qt makes the header cells anew for each call and leaves them to the caller.
         const QList<QAccessibleInterface *> header = cell->tableCellInterface()->columnHeaderCells();
+        const QString headerName = header.size() == 1 ? header[0]->text(QAccessible::Name) : QString();
+        for (QAccessibleInterface *made : header)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         ASSERT_EQ(header.size(), 1);
-        EXPECT_EQ(header[0]->text(QAccessible::Name), headers[c]);
+        EXPECT_EQ(headerName, headers[c]);
         if (c != Col::ColCrop)
             EXPECT_EQ(cell->text(QAccessible::Name), Cell(0, c)) << c;
     }

@@ -6,22 +6,22 @@
 #include "model/cp1251.h"
 #include "model/integer_text.h"
 #include "model/link_template.h"
-#include "model/name_filter.h"
 #include "model/reward_choice.h"
 #include "render/fonts.h"
 #include "render/text_colours.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/catalogue_saving.h"
+#include "ui/crop_finder.h"
 #include "ui/drawing_suspended.h"
 #include "ui/frm_about.h"
 #include "ui/stay_on_top.h"
-#include "ui/frm_plan.h"
 #include "ui/leftover_text.h"
-#include "ui/window_placement.h"
 #include "ui/main_copy_menus.h"
 #include "ui/main_names.h"
 #include "ui/main_settings.h"
+#include "ui/plan_service.h"
+#include "ui/window_placement.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -52,14 +52,6 @@ constexpr QRect CorpsListAboveBarDesign(8, 8, 169, 225 - FilterBarHeight - Filte
 
 const QString Caption = QStringLiteral(" Калькулятор (edit by Ralvet)");
 
-// The leftover line reads as its text to a screen reader, and is named while it is empty; a new
-// name is announced.
-void ShowLeftoverText(QLabel &line, const QString &text)
-{
-    line.setText(text);
-    NameShownValue(line, text, QStringLiteral("Остаток"));
-}
-
 QString Decimal(std::int32_t value)
 {
     return QString::number(value);
@@ -83,7 +75,6 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     FContext.WindowColour = WindowColour();
 
     CreateControls();
-    CreateLeftover();
     CreateMenu();
     ConnectLinkTriggers();
     // Before anything names a control: Qt keeps the first accessible interface it made for a
@@ -110,6 +101,8 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
         CatalogueFilePaths(FFolder) << QDir(FFolder).filePath(LinkFileName(executable)));
     FSettings->ReadAndApply();
     FSettings->PlaceWindow();
+    FPlan = std::make_unique<TPlanService>(FContext, *this, FSettings->Saved());
+    FContext.Plan = FPlan.get();
 
     // What stops the first load (memory running out) is shown like any handler's error; the
     // window stays, with what was read.
@@ -118,7 +111,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     KeepOnScreen(*this);
     FSettings->RememberStartPlace();
     if (FSettings->Saved().PlanOpen)
-        RunHandler([this] { Plan().show(); });
+        RunHandler([this] { FPlan->ShowAtStart(); });
 }
 
 TfrmMain::~TfrmMain()
@@ -192,6 +185,8 @@ void TfrmMain::CreateControls()
 
     Label1 = label("Label1", QStringLiteral("Количество всходов"), QRect(184, 8, 109, 14));
     CorpsCount = edit("CorpsCount", QRect(184, 24, 121, 22), Qt::StrongFocus, false);
+    FFinder = new TCropFinder(*FilterBar, *CorpsList, *FCropList, FCatalogue, *CorpsCount,
+                              {*client, FAnchors, CorpsListDesign, CorpsListAboveBarDesign}, this);
     Label3 = label("Label3", QStringLiteral("Цена всходов"), QRect(312, 8, 72, 14));
     CorpsCost = edit("CorpsCost", QRect(312, 24, 121, 22), Qt::ClickFocus, false);
     Label2 = label("Label2", QStringLiteral("Тип награды"), QRect(184, 56, 63, 14));
@@ -232,6 +227,9 @@ void TfrmMain::CreateControls()
     // Kept inside its frame Bevel1 when the window is resized.
     place(Gauge, "Gauge", QRect(10, 242, 421, 13), L | R | B);
     Gauge->hide();
+    // In the gauge's place, and kept there as the gauge is.
+    Leftover = new TLeftoverLine(client);
+    place(Leftover, "Leftover", QRect(10, 242, 421, 13), L | R | B);
 
     // Tab order: the list, the count, the checked radio button (the only one that is a tab
     // stop; while neither is checked, the first that names a reward), the button. The price
@@ -249,11 +247,6 @@ void TfrmMain::CreateControls()
     for (TRadioButton *r : {Reward1, Reward2})
         BindHandler(r, &TRadioButton::Click, this, &TfrmMain::RewardClick);
     BindHandler(Calculate, &QPushButton::clicked, this, &TfrmMain::CalculateClick);
-    BindHandler(FilterBar, &TFilterBar::Change, this, &TfrmMain::FilterBarChange);
-    BindHandler(FilterBar, &TFilterBar::Down, this, &TfrmMain::FilterBarDown);
-    BindHandler(FilterBar, &TFilterBar::Choose, this, &TfrmMain::FilterBarChoose);
-    BindHandler(FilterBar, &TFilterBar::Opened, this, &TfrmMain::FilterBarOpen);
-    BindHandler(FilterBar, &TFilterBar::Closed, this, &TfrmMain::FilterBarClose);
 }
 
 void TfrmMain::CreateMenu()
@@ -354,23 +347,6 @@ void TfrmMain::CreateMenu()
     BindHandler(mAutoSave, &QAction::triggered, this, &TfrmMain::mAutoSaveClick);
     BindHandler(mFind, &QAction::triggered, this, &TfrmMain::mFindClick);
     BindHandler(mOnTop, &QAction::triggered, this, &TfrmMain::mOnTopClick);
-    // Every setting is written as it changes. The marks are read from the items, which have
-    // flipped before any handler runs; the crop order from the list, so these go after the
-    // Sort items' own handlers.
-    for (QMenu *m : {View1, mSort})
-        for (QAction *a : m->actions())
-            if (!a->isSeparator() && a != mFind)
-                connect(a, &QAction::triggered, this, [this] { FSettings->Write(); });
-}
-
-// In the gauge's place, inside Bevel1, and kept there as the gauge is.
-void TfrmMain::CreateLeftover()
-{
-    Leftover = new TLabel(QString(), centralWidget());
-    Leftover->setObjectName(QStringLiteral("Leftover"));
-    ShowLeftoverText(*Leftover, QString());
-    Leftover->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FAnchors.Place(Leftover, QRect(10, 242, 421, 13), TAnchors::Left | TAnchors::Right | TAnchors::Bottom);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
@@ -382,8 +358,14 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmMain::SetEditors(QDialog *corps, QDialog *rewards)
 {
-    FCorpsEditor = corps;
-    FRewardsEditor = rewards;
+    SetEditors([corps = QPointer<QDialog>(corps)] { return corps.data(); },
+               [rewards = QPointer<QDialog>(rewards)] { return rewards.data(); });
+}
+
+void TfrmMain::SetEditors(TEditorMaker corps, TEditorMaker rewards)
+{
+    FCorpsEditor = std::move(corps);
+    FRewardsEditor = std::move(rewards);
 }
 
 void TfrmMain::ResetControls()
@@ -406,7 +388,7 @@ void TfrmMain::ResetControls()
     Reward2Cost->clear();
     RewardCount->clear();
     CorpsOptimal->clear();
-    ShowLeftoverText(*Leftover, QString());
+    Leftover->Clear();
 }
 
 void TfrmMain::FormCreate(QObject *)
@@ -431,7 +413,7 @@ void TfrmMain::FormCreate(QObject *)
     const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
     if (!names.empty())
         FCropList->Fill();
-    ShowFilterCount();
+    FFinder->ShowCount();
 }
 
 void TfrmMain::FormDestroy(QObject *)
@@ -449,7 +431,7 @@ void TfrmMain::RefreshCorpsList()
     ResetControls();
     FCropList->Fill();
     FCropList->ShowRecord(record);
-    ShowFilterCount();
+    FFinder->ShowCount();
     CorpsList->setFocus();
     CorpsListClick(CorpsList);
     CorpsList->SelectionShown();
@@ -470,36 +452,37 @@ void TfrmMain::CorpsListClick(QObject *)
         CorpsIcon->Clear();
     CorpsCost->setText(Decimal(crop.Cost));
 
-    bool found1 = false;
-    bool found2 = false;
-    ShowReward(crop.Reward1, !crop.RewardType, Reward1Icon, Reward1Cost, Reward1, found1);
-    ShowReward(crop.Reward2, crop.RewardType, Reward2Icon, Reward2Cost, Reward2, found2);
-    if (!(crop.RewardType ? found2 : found1))
+    // The radio button of the reward the crop prefers is checked, and its icon is the result's.
+    const TRewardSlot preferred = PreferredReward(crop);
+    const bool shown1 = ShowReward(crop, TRewardSlot::First, preferred, Reward1Icon, Reward1Cost, Reward1);
+    const bool shown2 = ShowReward(crop, TRewardSlot::Second, preferred, Reward2Icon, Reward2Cost, Reward2);
+    if (!(preferred == TRewardSlot::First ? shown1 : shown2))
         ClearImage(*RewardIcon, WindowColour());
 }
 
-void TfrmMain::ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
-                          QLineEdit *cost, TRadioButton *radio, bool &found)
+bool TfrmMain::ShowReward(const TCorps &crop, TRewardSlot slot, TRewardSlot preferredSlot, TImage *smallIcon,
+                          QLineEdit *cost, TRadioButton *radio)
 {
-    const int index = FCatalogue.FindReward(rewardName);
-    found = index >= 0;
-    if (!found) {
+    const int index = FindCropReward(FCatalogue, crop, slot);
+    if (index < 0) {
         ClearImage(*smallIcon, WindowColour());
         radio->SetCaption(QString());
         radio->SetChecked(false);
         cost->clear();
-        return;
+        return false;
     }
+    const bool preferred = slot == preferredSlot;
     const TReward reward = FCatalogue.RewardData[static_cast<std::size_t>(index)];
     const std::optional<QImage> scaled = FIconCache.GetScaledIcon(reward.Icon, smallIcon->width());
     smallIcon->SetPicture(scaled ? *scaled : QImage());
     cost->setText(Decimal(reward.Cost));
-    radio->SetCaption(QLatin1Char(' ') + FromCp1251(rewardName));
+    radio->SetCaption(QLatin1Char(' ') + FromCp1251(RewardName(crop, slot)));
     radio->SetChecked(preferred);
     if (preferred) {
         const QImage *icon = FIconCache.GetIcon(reward.Icon);
         RewardIcon->SetPicture(icon ? *icon : QImage());
     }
+    return true;
 }
 
 void TfrmMain::RewardClick(QObject *Sender)
@@ -545,17 +528,7 @@ void TfrmMain::Recalculate()
     const TCalcResult result = CalculateReward(count, cropPrice, rewardPrice);
     RewardCount->setText(FromCp1251(result.RewardCount));
     CorpsOptimal->setText(FromCp1251(result.CorpsOptimal));
-    ShowLeftover(count, cropPrice, rewardPrice);
-}
-
-void TfrmMain::ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice)
-{
-    const std::optional<TLeftover> leftover = CalculateLeftover(count, cropPrice, rewardPrice);
-    if (!leftover) {
-        ShowLeftoverText(*Leftover, QString());
-        return;
-    }
-    ShowLeftoverText(*Leftover, LeftoverLine(*leftover));
+    Leftover->ShowFor(count, cropPrice, rewardPrice);
 }
 
 void TfrmMain::mViewModeChange(QObject *)
@@ -597,8 +570,7 @@ void TfrmMain::ShowSortOrder()
 void TfrmMain::mLoadClick(QObject *Sender)
 {
     FormCreate(Sender);
-    if (FPlan)
-        FPlan->CatalogueChanged();
+    FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mSaveClick(QObject *)
@@ -606,14 +578,14 @@ void TfrmMain::mSaveClick(QObject *)
     FSaving->Save();
 }
 
-void TfrmMain::ShowEditor(QDialog *editor)
+void TfrmMain::ShowEditor(const TEditorMaker &maker)
 {
+    QDialog *editor = maker ? maker() : nullptr;
     if (!editor)
         return;
     editor->exec();
     RefreshCorpsList();
-    if (FPlan)
-        FPlan->CatalogueChanged();
+    FPlan->CatalogueChanged();
 }
 
 void TfrmMain::mCorpsClick(QObject *)
@@ -760,84 +732,19 @@ void TfrmMain::mOnTopClick(QObject *)
     SetStaysOnTop(*this, mOnTop->isChecked());
 }
 
-// The crops whose names hold the bar's text; none when it holds a character that no name can.
-void TfrmMain::FilterBarChange(QObject *)
-{
-    const std::optional<std::string> key = FilterBar->Key();
-    if (!key)
-        FCropList->SetFilter([](const TCorps &) { return false; });
-    else if (key->empty())
-        FCropList->SetFilter({});
-    else
-        FCropList->SetFilter([filter = TNameFilter(*key)](const TCorps &crop) { return filter.Matches(crop.Name); });
-    ShowFilterCount();
-}
-
-void TfrmMain::ShowFilterCount()
-{
-    FilterBar->ShowCount(CorpsList->count(), static_cast<int>(FCatalogue.CorpsData.size()));
-}
-
-// Into the list, on its selected row; with none, Down selects the first row as it would in the
-// list, which shows that crop.
-void TfrmMain::FilterBarDown(QObject *)
-{
-    CorpsList->setFocus(Qt::OtherFocusReason);
-    if (CorpsList->SelectedRow() < 0)
-        CorpsList->ChooseRow(0);
-}
-
-// The highlighted row, or the first, as a click on it; then the count, to be typed.
-void TfrmMain::FilterBarChoose(QObject *)
-{
-    const int row = CorpsList->SelectedRow() >= 0 ? CorpsList->SelectedRow() : 0;
-    if (row >= CorpsList->count())
-        return;
-    CorpsList->ChooseRow(row);
-    CorpsCount->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmMain::FilterBarOpen(QObject *)
-{
-    PlaceFilterBar();
-}
-
-void TfrmMain::FilterBarClose(QObject *)
-{
-    PlaceFilterBar();
-    CorpsList->setFocus(Qt::OtherFocusReason);
-}
-
-// The list makes room for the open bar below it and takes its place again when it closes.
-void TfrmMain::PlaceFilterBar()
-{
-    FAnchors.Redesign(CorpsList, FilterBar->IsOpen() ? CorpsListAboveBarDesign : CorpsListDesign);
-    FAnchors.Apply(centralWidget()->size());
-    if (CorpsList->SelectedRow() >= 0)
-        CorpsList->scrollToItem(CorpsList->item(CorpsList->SelectedRow()));
-}
-
 const QString &TfrmMain::SettingsPath() const
 {
     return FSettings->Path();
 }
 
-TfrmPlan &TfrmMain::Plan()
+TfrmPlan *TfrmMain::PlanWindow() const
 {
-    if (!FPlan) {
-        FPlan = new TfrmPlan(FContext, this);
-        const TSettings &saved = FSettings->Saved();
-        if (saved.PlanSize)
-            FPlan->resize(*saved.PlanSize);
-        if (saved.PlanPosition && IsOnSomeScreen(QRect(*saved.PlanPosition, FPlan->frameGeometry().size())))
-            FPlan->move(*saved.PlanPosition);
-    }
-    return *FPlan;
+    return FPlan->Window();
 }
 
 void TfrmMain::mPlanClick(QObject *)
 {
-    Plan().OpenPlan();
+    FPlan->Open();
 }
 
 bool TfrmMain::CanAddToPlan() const
@@ -856,7 +763,7 @@ void TfrmMain::AddToPlanClick(QObject *)
                              : Reward2->isChecked() ? TRewardSlot::Second
                                                     : PreferredReward(crop);
     const std::string name = crop.Name;
-    Plan().AddFromMain(name, IntegerFromText(ToCp1251(CorpsCount->text()), -1), slot);
+    FPlan->Add(name, IntegerFromText(ToCp1251(CorpsCount->text()), -1), slot);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

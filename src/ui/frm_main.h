@@ -22,6 +22,7 @@
 // What the window shows is its state: the selected crop is the selected row of CorpsList, the
 // chosen reward the checked radio button, the inputs and results the texts of the edits.
 
+#include "model/reward_choice.h"
 #include "model/sort_order.h"
 #include "model/view_settings.h"
 #include "render/icon_store.h"
@@ -34,11 +35,13 @@
 #include "ui/filter_bar.h"
 #include "ui/gauge.h"
 #include "ui/image_box.h"
+#include "ui/leftover_text.h"
 #include "ui/link_service.h"
 #include "ui/program_context.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +57,9 @@ class QPushButton;
 class TCatalogue;
 class TCatalogueSaving;
 class TMainCopyMenus;
+class TCropFinder;
 class TMainSettings;
+class TPlanService;
 class TfrmPlan;
 
 class TfrmMain : public QMainWindow, public TProgressSink {
@@ -69,6 +74,10 @@ public:
     // The editor dialogs shown by the Edit menu. The window does not own them; either may be
     // null, and its menu item then does nothing.
     void SetEditors(QDialog *corps, QDialog *rewards);
+    // The same, made when the menu first asks for them: a maker returns the editor, the same one
+    // each time, or null for none.
+    using TEditorMaker = std::function<QDialog *()>;
+    void SetEditors(TEditorMaker corps, TEditorMaker rewards);
 
     // What the editor dialogs reach through the window: the folder, the catalogue, the icon
     // store and the View marks.
@@ -104,13 +113,6 @@ public:
     void mAutoSaveClick(QObject *Sender);
     void mFindClick(QObject *Sender);
     void mOnTopClick(QObject *Sender);
-    // The filter bar below the list: its text narrows the list to the crops whose names hold it
-    // (TNameFilter), in the chosen order, as the sort does: a view only.
-    void FilterBarChange(QObject *Sender);
-    void FilterBarDown(QObject *Sender);
-    void FilterBarChoose(QObject *Sender);
-    void FilterBarOpen(QObject *Sender);
-    void FilterBarClose(QObject *Sender);
     // View -> "План сдачи…": shows the plan window, or brings it to the front.
     void mPlanClick(QObject *Sender);
     // "Добавить в план" (Ctrl+Enter, and the copy menus' last item): the crop shown, the count
@@ -118,7 +120,7 @@ public:
     void AddToPlanClick(QObject *Sender);
     bool CanAddToPlan() const;
     // The plan window, made when first needed; null until then.
-    TfrmPlan *PlanWindow() const { return FPlan; }
+    TfrmPlan *PlanWindow() const;
 
     // Link templates. Nine controls copy their template from the Links section of the link
     // file (read by FormCreate into the link service), filled with an item's icon name, name
@@ -184,7 +186,7 @@ public:
     TGauge *Gauge;
     // Where the gauge is while it is hidden: what the two results imply (the crops left over,
     // and how many more buy one more reward item); empty while they show no result.
-    TLabel *Leftover;
+    TLeftoverLine *Leftover;
 
     // The menu bar and its items, in menu order.
     QMenuBar *MainMenu;
@@ -211,15 +213,13 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
-    void PlaceFilterBar();
-    void ShowFilterCount();
     void ShowSortOrder();
-    void CreateLeftover();
-    void ShowLeftover(std::string_view count, std::string_view cropPrice, std::string_view rewardPrice);
     void ResetControls();
-    void ShowReward(const std::string &rewardName, bool preferred, TImage *smallIcon,
-                    QLineEdit *cost, TRadioButton *radio, bool &found);
-    void ShowEditor(QDialog *editor);
+    // Shows the crop's reward in `slot` on its radio button, icon and price, checked where it is
+    // the preferred one; false, with the three cleared, when the catalogue has no such reward.
+    bool ShowReward(const TCorps &crop, TRewardSlot slot, TRewardSlot preferredSlot, TImage *smallIcon,
+                    QLineEdit *cost, TRadioButton *radio);
+    void ShowEditor(const TEditorMaker &maker);
     void ConnectLinkTriggers();
     void CopyCropLink(std::string_view controlName, const QLineEdit *countField);
     void CopyRewardLink(std::string_view controlName, const TRadioButton *reward, const QLineEdit *countField);
@@ -231,13 +231,13 @@ private:
     TLinkService FLinks;
     TProgramContext FContext;
     TAnchors FAnchors;
-    QPointer<QDialog> FCorpsEditor;
-    QPointer<QDialog> FRewardsEditor;
+    TEditorMaker FCorpsEditor;
+    TEditorMaker FRewardsEditor;
     std::unique_ptr<TMainSettings> FSettings;
     std::unique_ptr<TCatalogueSaving> FSaving;
     std::unique_ptr<TMainCopyMenus> FCopyMenus;
     std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
-    TfrmPlan *FPlan = nullptr;
+    TCropFinder *FFinder = nullptr;          // the filter bar joined to the list; made with it
+    std::unique_ptr<TPlanService> FPlan;
     QAction *FAddToPlan = nullptr;
-    TfrmPlan &Plan();
 };

@@ -5,6 +5,7 @@
 #include "ui/window_placement.h"
 
 #include <QAction>
+#include <QMenu>
 
 void TMainSettings::ReadAndApply()
 {
@@ -19,6 +20,18 @@ void TMainSettings::ReadAndApply()
     w.mOnTop->setChecked(FSaved.OnTop);
     w.mOnTopClick(&w);
     w.SetSortOrder(FSaved.SortOrder);
+    WriteOnEveryChange();
+}
+
+// The marks are read from the items, which have flipped before any handler runs; the crop order
+// from the list, so these go after the Sort items' own handlers.
+void TMainSettings::WriteOnEveryChange()
+{
+    TfrmMain &w = FWindow;
+    for (QMenu *m : {w.View1, w.mSort})
+        for (QAction *a : m->actions())
+            if (!a->isSeparator() && a != w.mFind)
+                QObject::connect(a, &QAction::triggered, &w, [this] { Write(); });
 }
 
 void TMainSettings::PlaceWindow() const

@@ -28,7 +28,8 @@ public:
     const TSettings &Saved() const { return FSaved; }
 
     // Reads the file (storage's rules: never fails) and applies it to the window's menu; the
-    // View marks go through their menu items and the one handler that reads them.
+    // View marks go through their menu items and the one handler that reads them. From then on
+    // every View and Sort item the user chooses is written at once.
     void ReadAndApply();
     // The remembered size, then the remembered position unless it is off every screen; the
     // window is kept on the screen once it is shown too.
@@ -46,6 +47,8 @@ public:
     void Write();
 
 private:
+    void WriteOnEveryChange();
+
     TfrmMain &FWindow;
     QString FPath;
     QStringList FProgramFiles;

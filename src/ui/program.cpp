@@ -21,9 +21,20 @@ int RunProgram(const QString &folder)
     try {
         // The window shows itself and loads the catalogue while it is created.
         auto frmMain = std::make_unique<TfrmMain>(catalogue, folder);
-        auto frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
-        auto frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
-        frmMain->SetEditors(frmCorps.get(), frmRewards.get());
+        // The editors are made when first opened: the window's first paint needs neither.
+        std::unique_ptr<TfrmCorps> frmCorps;
+        std::unique_ptr<TfrmRewards> frmRewards;
+        frmMain->SetEditors(
+            [&]() -> QDialog * {
+                if (!frmCorps)
+                    frmCorps = std::make_unique<TfrmCorps>(frmMain->Context(), frmMain.get());
+                return frmCorps.get();
+            },
+            [&]() -> QDialog * {
+                if (!frmRewards)
+                    frmRewards = std::make_unique<TfrmRewards>(frmMain->Context(), frmMain.get());
+                return frmRewards.get();
+            });
         // The window may already have been closed while it loaded (its one round of waiting
         // events); the quit that raised came before any loop ran, so no loop is started.
         if (frmMain->isVisible())

@@ -14,6 +14,7 @@
 class TCatalogue;
 class TIconStore;
 class TLinkService;
+class TPlanService;
 struct TViewSettings;
 
 // The notice "the catalogue changed", with any number of listeners. Copies share their
@@ -47,4 +48,6 @@ struct TProgramContext {
     TCatalogueNotice CatalogueChanged;
     // The link templates and the clipboard; null where no main window made one.
     TLinkService *Links = nullptr;
+    // The hand-in plan; null where no main window made one.
+    TPlanService *Plan = nullptr;
 };

@@ -300,20 +300,11 @@ TEST_P(Palettes, EveryTextOfEveryWindowIsReadable)
     });
     Report("reward editor", rewards);
 
-    QTimer shown;
-    shown.setInterval(5);
-    QObject::connect(&shown, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        shown.stop();
+    WithModal<TfrmAbout>([&] { Choose(w.mAbout); }, [&](TfrmAbout &box) {
         QCoreApplication::processEvents();
-        MeasureWindow(box, about);
-        box->accept();
+        MeasureWindow(&box, about);
+        box.accept();
     });
-    shown.start();
-    Choose(w.mAbout);
-    shown.stop();
     Report("About box", about);
 }
 

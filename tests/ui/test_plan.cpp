@@ -282,23 +282,18 @@ TEST_F(Plan, TheMouseOpensEditsAndClearsThePlan)
     EXPECT_EQ(w.mPlan->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 
     ExpectModalNamed(QStringLiteral("PlanCropChoice"));
-    QTimer pick;
-    pick.setInterval(10);
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        if (auto *prompt = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            pick.stop();
-            auto *combo = prompt->findChild<QComboBox *>();
-            combo->setCurrentText(QStringLiteral("Mature Pepper"));
-            QPushButton *ok = nullptr;
-            for (QPushButton *b : prompt->findChildren<QPushButton *>())
-                if (b->text().contains(QStringLiteral("OK"), Qt::CaseInsensitive))
-                    ok = b;
-            ASSERT_NE(ok, nullptr);
-            User::Click(ok, Qt::LeftButton, ok->rect().center());
-        }
-    });
-    pick.start();
-    User::Click(plan.AddRow, Qt::LeftButton, plan.AddRow->rect().center());
+    const auto pickPepper = [](QInputDialog &prompt) {
+        auto *combo = prompt.findChild<QComboBox *>();
+        combo->setCurrentText(QStringLiteral("Mature Pepper"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : prompt.findChildren<QPushButton *>())
+            if (b->text().contains(QStringLiteral("OK"), Qt::CaseInsensitive))
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        User::Click(ok, Qt::LeftButton, ok->rect().center());
+    };
+    WithModal<QInputDialog>([&] { User::Click(plan.AddRow, Qt::LeftButton, plan.AddRow->rect().center()); },
+                            pickPepper);
     ASSERT_EQ(plan.Model().rowCount(), 1);
     EXPECT_EQ(Cell(0, Col::ColCrop), QStringLiteral("Mature Pepper"));
     EXPECT_EQ(Cell(0, Col::ColRewardCount), QStringLiteral("Data Error !!!"));

@@ -235,8 +235,9 @@ protected:
                     window, lowest.Ratio, qPrintable(lowest.Where), qPrintable(lowest.Ink.name()),
                     qPrintable(lowest.Background.name()), lowest.Measured);
         EXPECT_GE(lowest.Measured, 7) << window << ": too little text was measured";
-        if (GetParam() != TPaletteKind::DefaultLight)
+        if (GetParam() != TPaletteKind::DefaultLight) {
             EXPECT_GE(lowest.Ratio, kReadableContrast) << window << ": " << lowest.Where.toStdString();
+        }
     }
 
     QPalette FOriginal;
@@ -295,8 +296,9 @@ TEST_P(Palettes, EveryTextOfEveryWindowIsReadable)
         ClickRow(RewardsEditor->RewardList, 1);
         QCoreApplication::processEvents();
         MeasureWindow(RewardsEditor.get(), rewards);
-        if (GetParam() == TPaletteKind::DefaultLight)
+        if (GetParam() == TPaletteKind::DefaultLight) {
             EXPECT_TRUE(DrawnInBlack(RewardsEditor->Label1));
+        }
     });
     Report("reward editor", rewards);
 

@@ -446,8 +446,9 @@ TEST_F(Plan, EveryCellReadsAsItsTextUnderItsHeader)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         ASSERT_EQ(header.size(), 1);
         EXPECT_EQ(headerName, headers[c]);
-        if (c != Col::ColCrop)
+        if (c != Col::ColCrop) {
             EXPECT_EQ(cell->text(QAccessible::Name), Cell(0, c)) << c;
+        }
     }
     // The crop cell reads as the lists read their rows: level, name and price as drawn.
     EXPECT_TRUE(cells->cellAt(0, 0)->text(QAccessible::Name).contains(QStringLiteral("Ripe Rose")));

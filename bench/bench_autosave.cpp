@@ -11,32 +11,24 @@
 //
 // bench_autosave --once set|save runs one operation, for a profiler.
 
-#include "model/catalogue.h"
+#include "bench_window.h"
 #include "storage/catalogue_files.h"
 #include "storage/profile_file.h"
 #include "ui/application.h"
 #include "ui/frm_corps.h"
-#include "ui/frm_main.h"
 
 #include <QAction>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <string>
 #include <thread>
-#include <vector>
+
+using namespace Bench;
 
 namespace {
 
@@ -45,17 +37,6 @@ constexpr int kRuns = 5;
 constexpr int kBurst = 100;
 constexpr int kGapMs = 10;
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double CpuMs()
-{
-    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
-}
-
 std::vector<TCorps> Crops()
 {
     std::vector<TCorps> crops;
@@ -63,19 +44,6 @@ std::vector<TCorps> Crops()
         crops.push_back(TCorps{i % 90 + 1, "Ripe Crop " + std::to_string(i), 100 + i, "Iron", "Silk", i % 2 == 1,
                                "none"});
     return crops;
-}
-
-void WriteFolder(const QString &folder)
-{
-    const auto write = [&folder](const char *name, const std::string &bytes) {
-        QFile f(QDir(folder).filePath(QLatin1String(name)));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
-            std::fprintf(stderr, "bench_autosave: cannot write %s\n", name);
-            std::exit(1);
-        }
-    };
-    write("corps.cfg", "[Crop]\r\nLevel=1\r\n");
-    write("rewards.cfg", "[Iron]\r\nCost=1000\r\n[Silk]\r\nCost=500\r\n");
 }
 
 // The price of the crop in the middle as the crop file on disk holds it.
@@ -100,17 +68,11 @@ void PostClick(QPushButton *button)
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
-    WriteFolder(dir.path());
-
-    TCatalogue catalogue;
-    TfrmMain window(catalogue, dir.path());
+    TMainWindowBench bench(0);
+    TfrmMain &window = bench.Window;
     TfrmCorps editor(window.Context(), &window);
     window.SetEditors(&editor, nullptr);
-    catalogue.CorpsData = Crops();
-    window.RefreshCorpsList();
+    bench.List(Crops());
     window.mAutoSave->setChecked(true);
     editor.show(); // not modal: the bench drives it from here
     QCoreApplication::processEvents();
@@ -125,7 +87,7 @@ int main(int argc, char **argv)
             editor.OK->click();
         else
             window.mSave->trigger();
-        return PriceOnDisk(dir.path()) == price ? 0 : 1;
+        return PriceOnDisk(bench.Folder()) == price ? 0 : 1;
     }
 
     std::vector<double> saveWall, saveCpu, setWall, setCpu, plainCpu;
@@ -133,28 +95,25 @@ int main(int argc, char **argv)
         // The "set" itself, Autosave off.
         window.mAutoSave->setChecked(false);
         typePrice();
-        double plain = CpuMs();
+        TStopwatch t;
         editor.OK->click();
         QCoreApplication::processEvents();
-        plainCpu.push_back(CpuMs() - plain);
+        plainCpu.push_back(t.Cpu());
         window.mAutoSave->setChecked(true);
 
         typePrice();
-        QElapsedTimer t;
-        double cpu = CpuMs();
-        t.start();
+        t.Restart();
         editor.OK->click();
         QCoreApplication::processEvents();
-        setWall.push_back(t.nsecsElapsed() / 1e6);
-        setCpu.push_back(CpuMs() - cpu);
+        setWall.push_back(t.Wall());
+        setCpu.push_back(t.Cpu());
 
-        cpu = CpuMs();
-        t.restart();
+        t.Restart();
         window.mSave->trigger();
         QCoreApplication::processEvents();
-        saveWall.push_back(t.nsecsElapsed() / 1e6);
-        saveCpu.push_back(CpuMs() - cpu);
-        if (PriceOnDisk(dir.path()) != price) {
+        saveWall.push_back(t.Wall());
+        saveCpu.push_back(t.Cpu());
+        if (PriceOnDisk(bench.Folder()) != price) {
             std::fprintf(stderr, "bench_autosave: the price was not saved\n");
             return 1;
         }
@@ -179,7 +138,7 @@ int main(int argc, char **argv)
         posted = true;
     });
     const double burstCpu0 = CpuMs();
-    while (!posted || PriceOnDisk(dir.path()) != last) {
+    while (!posted || PriceOnDisk(bench.Folder()) != last) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }

@@ -8,26 +8,18 @@
 // Reported: the median of many runs, wall clock. Goals: open 100 ms, edit one 60 Hz frame
 // (16.7 ms), copy 20 ms.
 
-#include "model/catalogue.h"
+#include "bench_window.h"
 #include "storage/plan_file.h"
 #include "ui/application.h"
-#include "ui/frm_main.h"
 #include "ui/frm_plan.h"
 #include "ui/link_service.h"
 #include "ui/plan_table_model.h"
 
 #include <QAction>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-#include <vector>
+using namespace Bench;
 
 namespace {
 
@@ -39,26 +31,6 @@ public:
     void PutText(const std::string &text) override { Bytes = text.size(); }
     std::size_t Bytes = 0;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Ms(const QElapsedTimer &t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-void Write(const QString &path, const std::string &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) {
-        std::fprintf(stderr, "bench_plan: cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
-}
 
 } // namespace
 
@@ -77,8 +49,8 @@ int main(int argc, char **argv)
         plan.Append({name, std::to_string(10 + i), i % 3 ? TRewardSlot::First : TRewardSlot::Second,
                      i % 4 ? std::string() : std::to_string(100 + i)});
     }
-    Write(QDir(dir.path()).filePath(QStringLiteral("corps.cfg")), corps);
-    Write(QDir(dir.path()).filePath(QStringLiteral("rewards.cfg")), "[Tin Ore]\r\nCost=750\r\n[Silk]\r\nCost=500\r\n");
+    WriteFile(dir.path(), "corps.cfg", corps);
+    WriteFile(dir.path(), "rewards.cfg", "[Tin Ore]\r\nCost=750\r\n[Silk]\r\nCost=500\r\n");
 
     std::vector<double> open, edit, write, copy;
     TNullClipboard clipboard;

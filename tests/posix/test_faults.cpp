@@ -144,8 +144,9 @@ TEST_F(SaveFaultChild, DISABLED_Run)
             c = &candidate;
     ASSERT_NE(c, nullptr) << caseName.toStdString();
     // The fixture's own folder too, so that it can still be removed at the end.
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, NoGroup), 0);
+    }
     ASSERT_TRUE(GiveUpRoot());
 
     Window = std::make_unique<TfrmMain>(Catalogue, folder);

@@ -84,8 +84,9 @@ TEST_F(SettingsFaults, AFifoIsNeitherReadNorWritten)
 TEST_F(SettingsFaults, DISABLED_ReadOnlyChild)
 {
     const QString folder = qEnvironmentVariable(FolderVariable);
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(QFile::encodeName(Folder()).constData(), Nobody, NoGroup), 0);
+    }
     ASSERT_TRUE(GiveUpRoot());
     const QString corps = QDir(folder).filePath(QStringLiteral("corps.cfg"));
     Chmod(corps, 0444);

@@ -224,20 +224,11 @@ protected:
             MeasureWindow(RewardsEditor.get(), lowest.Rewards);
         });
 
-        QTimer shown;
-        shown.setInterval(5);
-        QObject::connect(&shown, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            shown.stop();
+        WithModal<TfrmAbout>([&] { Choose(w.mAbout); }, [&](TfrmAbout &box) {
             QCoreApplication::processEvents();
-            MeasureWindow(box, lowest.About);
-            box->accept();
+            MeasureWindow(&box, lowest.About);
+            box.accept();
         });
-        shown.start();
-        Choose(w.mAbout);
-        shown.stop();
     }
 
     TWindowContrasts MeasureEveryWindow()

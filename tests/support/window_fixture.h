@@ -5,8 +5,9 @@
 // window may come with the program's real editors, shown from its menu (OpenWithEditors,
 // InEditor), whose name prompts a test answers as a user types or pastes (AnswerPrompt,
 // AnswerPromptWith, AnswerPromptBy). A question box that a test expects is answered by a click
-// on one of its buttons (AnswerQuestion). The click helpers below are the tests' one way to
-// click a row, a radio button or a push button.
+// on one of its buttons (AnswerQuestion); any other modal window a test acts on while it is
+// shown (WithModal). The click helpers below are the tests' one way to click a row, a radio
+// button or a push button.
 
 #include "model/catalogue.h"
 #include "ui/application.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -164,34 +166,34 @@ protected:
         return w;
     }
 
+    // `open` runs the action that shows `modal` modally; `inside` runs once it is the active
+    // modal window, shown and active, and must close it. Fails the test if it never showed or
+    // if it stays open (closing it then). The modal guard must expect it (ExpectModal,
+    // ExpectModalNamed).
+    void WithModal(QWidget *modal, const std::function<void()> &open, const std::function<void()> &inside)
+    {
+        WithModalWhere([modal](QWidget *shown) { return shown == modal; }, modal->metaObject()->className(), open,
+                       [&](QWidget &) { inside(); });
+    }
+    // The same for the first modal window of type T, which `inside` is given.
+    template <class T>
+    void WithModal(const std::function<void()> &open, const std::function<void(T &)> &inside)
+    {
+        WithModalWhere([](QWidget *shown) { return qobject_cast<T *>(shown) != nullptr; },
+                       T::staticMetaObject.className(), open,
+                       [&](QWidget &shown) { inside(static_cast<T &>(shown)); });
+    }
+
     // Chooses the menu item that shows `editor` modally, runs `inside` while it is shown and
     // active, and closes it as its caption bar's close button does.
     void InEditor(QAction *item, QDialog *editor, const std::function<void()> &inside)
     {
-        bool ran = false;
-        QTimer shown;
-        shown.setInterval(5);
-        QObject::connect(&shown, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != editor || !editor->isVisible())
-                return;
-            shown.stop();
-            ran = true;
-            // Windows and the offscreen platform activate a dialog as it shows; Qt's minimal
-            // platform (the Windows build's tests) leaves that to the caller.
-            if (!editor->isActiveWindow())
-                editor->activateWindow();
-            // Shown: active, with the focus on its first control.
-            EXPECT_TRUE(QTest::qWaitFor([editor] {
-                return editor->isActiveWindow() && editor->isAncestorOf(QApplication::focusWidget());
-            }));
+        WithModal(editor, [&] { Choose(item); }, [&] {
+            // Shown: with the focus on its first control.
+            EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }));
             inside();
             editor->close();
         });
-        shown.start();
-        Choose(item);
-        shown.stop();
-        EXPECT_TRUE(ran) << "the editor was not shown";
-        EXPECT_FALSE(editor->isVisible());
     }
 
     // The next name prompt is answered: `typed` over the preset text, then Enter.
@@ -253,6 +255,40 @@ protected:
     std::vector<QString> Questions;
 
 private:
+    void WithModalWhere(const std::function<bool(QWidget *)> &wanted, const std::string &what,
+                        const std::function<void()> &open, const std::function<void(QWidget &)> &inside)
+    {
+        bool ran = false;
+        QTimer shown;
+        shown.setInterval(5);
+        QObject::connect(&shown, &QTimer::timeout, [&] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !wanted(modal))
+                return;
+            shown.stop();
+            ran = true;
+            // Windows and the offscreen platform activate a dialog as it shows; Qt's minimal
+            // platform (the Windows build's tests) leaves that to the caller.
+            if (!modal->isActiveWindow())
+                modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&modal] { return modal && modal->isActiveWindow(); }))
+                << what << " did not become active";
+            if (modal)
+                inside(*modal);
+            if (modal && modal->isVisible()) {
+                ADD_FAILURE() << what << " is still open";
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        shown.start();
+        open();
+        shown.stop();
+        EXPECT_TRUE(ran) << what << " was not shown";
+    }
+
     void CloseUnexpectedModal()
     {
         QWidget *modal = QApplication::activeModalWidget();

@@ -19,29 +19,10 @@ protected:
     // `open` shows the About box; `inside` runs once it is shown and active, and must close it.
     void WithAboutBox(const std::function<void()> &open, const std::function<void(TfrmAbout &)> &inside)
     {
-        bool ran = false;
-        QTimer shown;
-        shown.setInterval(5);
-        QObject::connect(&shown, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            shown.stop();
-            ran = true;
-            if (!box->isActiveWindow())
-                box->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-            EXPECT_EQ(box->parentWidget(), Window.get());
-            inside(*box);
-            if (box->isVisible()) {
-                ADD_FAILURE() << "the About box is still open";
-                box->reject();
-            }
+        WithModal<TfrmAbout>(open, [&](TfrmAbout &box) {
+            EXPECT_EQ(box.parentWidget(), Window.get());
+            inside(box);
         });
-        shown.start();
-        open();
-        shown.stop();
-        EXPECT_TRUE(ran) << "the About box was not shown";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(Window->findChild<TfrmAbout *>(), nullptr); // made for the one showing
     }

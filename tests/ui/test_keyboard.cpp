@@ -173,31 +173,19 @@ protected:
     // editor is shown, and closes it with Alt+F4.
     void InEditorByKeys(QChar item, QDialog *editor, const std::function<void()> &inside)
     {
-        bool ran = false;
-        QTimer shown;
-        shown.setInterval(5);
-        QObject::connect(&shown, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != editor || !editor->isVisible())
-                return;
-            shown.stop();
-            ran = true;
-            if (!editor->isActiveWindow())
-                editor->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([editor] {
-                return editor->isActiveWindow() && editor->isAncestorOf(QApplication::focusWidget());
-            }));
-            inside();
-            Key(Qt::Key_F4, Qt::AltModifier);
-            EXPECT_FALSE(editor->isVisible()) << "Alt+F4 left the editor open";
-            if (editor->isVisible())
-                editor->close();
-        });
-        shown.start();
-        AltKey(u'и');
-        ASSERT_NE(OpenMenu(), nullptr) << "Alt+И opened no menu";
-        Type(QString(item));
-        shown.stop();
-        EXPECT_TRUE(ran) << "the editor was not shown";
+        WithModal(
+            editor,
+            [&] {
+                AltKey(u'и');
+                ASSERT_NE(OpenMenu(), nullptr) << "Alt+И opened no menu";
+                Type(QString(item));
+            },
+            [&] {
+                EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isAncestorOf(QApplication::focusWidget()); }));
+                inside();
+                Key(Qt::Key_F4, Qt::AltModifier);
+                EXPECT_FALSE(editor->isVisible()) << "Alt+F4 left the editor open";
+            });
     }
 
     static const QString &Own()

@@ -56,19 +56,10 @@ TEST_F(OutsideText, AboutBoxShowsAFolderNameWithMarkupAsItIs)
     TfrmMain &w = OpenIn(folder);
     ExpectModalNamed(QStringLiteral("frmAbout"));
     std::string shown;
-    QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        look.stop();
-        shown = ShownText(box->Folder);
-        box->reject();
+    WithModal<TfrmAbout>([&] { Choose(w.mAbout); }, [&](TfrmAbout &box) {
+        shown = ShownText(box.Folder);
+        box.reject();
     });
-    look.start();
-    Choose(w.mAbout);
-    look.stop();
     EXPECT_EQ(shown, (QStringLiteral("Папка программы: ") + QDir::toNativeSeparators(folder)).toStdString());
     EXPECT_TRUE(Errors.empty());
 }

@@ -282,23 +282,18 @@ TEST_F(Plan, TheMouseOpensEditsAndClearsThePlan)
     EXPECT_EQ(w.mPlan->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 
     ExpectModalNamed(QStringLiteral("PlanCropChoice"));
-    QTimer pick;
-    pick.setInterval(10);
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        if (auto *prompt = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-            pick.stop();
-            auto *combo = prompt->findChild<QComboBox *>();
-            combo->setCurrentText(QStringLiteral("Mature Pepper"));
-            QPushButton *ok = nullptr;
-            for (QPushButton *b : prompt->findChildren<QPushButton *>())
-                if (b->text().contains(QStringLiteral("OK"), Qt::CaseInsensitive))
-                    ok = b;
-            ASSERT_NE(ok, nullptr);
-            User::Click(ok, Qt::LeftButton, ok->rect().center());
-        }
-    });
-    pick.start();
-    User::Click(plan.AddRow, Qt::LeftButton, plan.AddRow->rect().center());
+    const auto pickPepper = [](QInputDialog &prompt) {
+        auto *combo = prompt.findChild<QComboBox *>();
+        combo->setCurrentText(QStringLiteral("Mature Pepper"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : prompt.findChildren<QPushButton *>())
+            if (b->text().contains(QStringLiteral("OK"), Qt::CaseInsensitive))
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        User::Click(ok, Qt::LeftButton, ok->rect().center());
+    };
+    WithModal<QInputDialog>([&] { User::Click(plan.AddRow, Qt::LeftButton, plan.AddRow->rect().center()); },
+                            pickPepper);
     ASSERT_EQ(plan.Model().rowCount(), 1);
     EXPECT_EQ(Cell(0, Col::ColCrop), QStringLiteral("Mature Pepper"));
     EXPECT_EQ(Cell(0, Col::ColRewardCount), QStringLiteral("Data Error !!!"));
@@ -451,8 +446,9 @@ TEST_F(Plan, EveryCellReadsAsItsTextUnderItsHeader)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         ASSERT_EQ(header.size(), 1);
         EXPECT_EQ(headerName, headers[c]);
-        if (c != Col::ColCrop)
+        if (c != Col::ColCrop) {
             EXPECT_EQ(cell->text(QAccessible::Name), Cell(0, c)) << c;
+        }
     }
     // The crop cell reads as the lists read their rows: level, name and price as drawn.
     EXPECT_TRUE(cells->cellAt(0, 0)->text(QAccessible::Name).contains(QStringLiteral("Ripe Rose")));

@@ -1,22 +1,11 @@
 // The program as it runs: the main window made, shown and filled, and the editors made when the
 // Edit menu first opens them, the same editor each time after.
 
-#include "ui/application.h"
-#include "ui/frm_corps.h"
-#include "ui/frm_main.h"
-#include "ui/frm_rewards.h"
 #include "ui/program.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
+#include "support/window_fixture.h"
+
 #include <QThread>
-#include <QTimer>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -31,41 +20,23 @@ TfrmMain *MainWindow()
     return nullptr;
 }
 
-// Chooses `item` of `menu` with the mouse, as a user does, and returns the modal dialog it
-// showed, closed again as its caption bar's close button closes it; null when none showed.
-QDialog *OpenAndClose(TfrmMain &w, QMenu *menu, QAction *item)
+// Chooses `item` of `menu` with the mouse, as a user does.
+void ChooseIn(TfrmMain &w, QMenu *menu, QAction *item)
 {
-    QPointer<QDialog> shown;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        shown = dialog;
-        dialog->close();
-    });
-    poll.start();
     QTest::mouseClick(w.MainMenu, Qt::LeftButton, {}, w.MainMenu->actionGeometry(menu->menuAction()).center());
-    if (menu->isVisible())
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    poll.stop();
-    return shown;
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 } // namespace
 
-TEST(Program, TheEditorsAreMadeWhenTheEditMenuFirstOpensThemAndOnlyOnce)
+using Program = TUiFixture;
+
+TEST_F(Program, TheEditorsAreMadeWhenTheEditMenuFirstOpensThemAndOnlyOnce)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char *name : {"corps.cfg", "rewards.cfg"}) {
-        QFile f(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    std::vector<QString> errors;
-    TApplication::SetErrorBox([&](const QString &message) { errors.push_back(message); });
+    WriteCatalogue("", "");
+    ExpectModalNamed(QStringLiteral("frmCorps"));
+    ExpectModalNamed(QStringLiteral("frmRewards"));
 
     bool ran = false;
     int editorsAtStart = -1;
@@ -86,7 +57,11 @@ TEST(Program, TheEditorsAreMadeWhenTheEditMenuFirstOpensThemAndOnlyOnce)
         if (!QTest::qWaitForWindowActive(w))
             ADD_FAILURE() << "the window did not become active";
         for (QAction *item : {w->mCorps, w->mRewards, w->mCorps, w->mRewards}) {
-            QDialog *dialog = OpenAndClose(*w, w->mEdit, item);
+            QDialog *dialog = nullptr;
+            WithModal<QDialog>([&] { ChooseIn(*w, w->mEdit, item); }, [&](QDialog &shown) {
+                dialog = &shown;
+                shown.close();
+            });
             opened.push_back(dialog);
             kinds.push_back(qobject_cast<TfrmCorps *>(dialog)     ? "corps"
                             : qobject_cast<TfrmRewards *>(dialog) ? "rewards"
@@ -95,8 +70,7 @@ TEST(Program, TheEditorsAreMadeWhenTheEditMenuFirstOpensThemAndOnlyOnce)
         w->close();
     });
     started.start();
-    EXPECT_EQ(RunProgram(dir.path()), 0);
-    TApplication::SetErrorBox({});
+    EXPECT_EQ(RunProgram(Folder()), 0);
 
     ASSERT_TRUE(ran) << "the program's window was not found";
     EXPECT_EQ(editorsAtStart, 0) << "a dialog was made before the menu asked for it";
@@ -104,6 +78,6 @@ TEST(Program, TheEditorsAreMadeWhenTheEditMenuFirstOpensThemAndOnlyOnce)
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[0], opened[2]);
     EXPECT_EQ(opened[1], opened[3]);
-    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(Errors.empty()) << Errors.front().toStdString();
     EXPECT_EQ(MainWindow(), nullptr) << "the window outlived the program";
 }

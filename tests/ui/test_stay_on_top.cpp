@@ -157,21 +157,10 @@ TEST_F(StayOnTop, TheEditorsAndTheAboutBoxStayAboveIt)
         });
     }
 
-    bool seen = false;
-    QTimer shown;
-    shown.setInterval(5);
-    QObject::connect(&shown, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<TfrmAbout *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        shown.stop();
-        seen = true;
-        EXPECT_EQ(box->windowHandle()->transientParent(), w.windowHandle());
-        box->reject();
+    WithModal<TfrmAbout>([&] { Choose(w.mAbout); }, [&](TfrmAbout &box) {
+        EXPECT_EQ(box.windowHandle()->transientParent(), w.windowHandle());
+        box.reject();
     });
-    shown.start();
-    Choose(w.mAbout);
-    EXPECT_TRUE(seen);
     EXPECT_TRUE(w.mOnTop->isChecked());
     EXPECT_TRUE(FlagOnPlatformWindow(w));
 }

@@ -92,16 +92,8 @@ TEST_F(SettingsFaults, DISABLED_ReadOnlyChild)
     Chmod(corps, 0444);
     Chmod(folder, 0555);
 
-    Window = std::make_unique<TfrmMain>(Catalogue, folder);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    TfrmMain &w = *Window;
-    CorpsEditor = std::make_unique<TfrmCorps>(w.Context(), &w);
-    RewardsEditor = std::make_unique<TfrmRewards>(w.Context(), &w);
-    w.SetEditors(CorpsEditor.get(), RewardsEditor.get());
-    ExpectModal(CorpsEditor.get());
-    ExpectModal(RewardsEditor.get());
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TfrmMain &w = OpenWithEditors(folder);
+    ASSERT_TRUE(w.isActiveWindow());
 
     // A folder that may not be written: Autosave is checked, and no settings file, no box.
     Choose(w.mAutoSave);

@@ -142,20 +142,22 @@ protected:
     void MakeFolder(const QString &relative) const { ASSERT_TRUE(QDir(Folder()).mkpath(relative)); }
     void RemoveFolder(const QString &relative) const { ASSERT_TRUE(QDir(PathOf(relative)).removeRecursively()); }
 
-    // Creates the main window on the folder; it shows itself and loads the catalogue.
-    TfrmMain &Open()
+    // Creates the main window on the test's folder, or on `folder`; it shows itself and loads
+    // the catalogue.
+    TfrmMain &Open(const QString &folder = QString())
     {
-        Window = std::make_unique<TfrmMain>(Catalogue, Folder());
+        Window = std::make_unique<TfrmMain>(Catalogue, folder.isEmpty() ? Folder() : folder);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
         QCoreApplication::processEvents(); // the list lays its rows out from the event loop
         return *Window;
     }
 
-    // The main window with the program's two editors, made as the program makes them and
-    // shown by its Edit menu.
-    TfrmMain &OpenWithEditors()
+    // The main window with the program's two editors, shown by its Edit menu. They are made at
+    // once here, so that a test can reach them before they are first shown; the program makes
+    // them when the menu first asks (test_program.cpp).
+    TfrmMain &OpenWithEditors(const QString &folder = QString())
     {
-        TfrmMain &w = Open();
+        TfrmMain &w = Open(folder);
         CorpsEditor = std::make_unique<TfrmCorps>(w.Context(), &w);
         RewardsEditor = std::make_unique<TfrmRewards>(w.Context(), &w);
         w.SetEditors(CorpsEditor.get(), RewardsEditor.get());

@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         TUiFixture::SetUp();
-        WriteFile(QStringLiteral("corps.cfg"), CorpsFile);
-        WriteFile(QStringLiteral("rewards.cfg"), RewardsFile);
+        WriteCatalogue(CorpsFile, RewardsFile);
         WriteIcon(QStringLiteral("corps"), QStringLiteral("rose"), Qt::red);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("iron"), Qt::gray);
         WriteIcon(QStringLiteral("rewards"), QStringLiteral("silk"), Qt::white);

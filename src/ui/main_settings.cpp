@@ -68,7 +68,9 @@ TSettings TMainSettings::Collect() const
         s.PlanSize = plan->size();
     }
     const bool normal = !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (normal && (s.Position || s.Size || QRect(w.pos(), w.size()) != FStartPlace)) {
+    // Closed before its start place was noted (while it still loaded), it has not been moved.
+    const bool moved = FStartPlace.isValid() && QRect(w.pos(), w.size()) != FStartPlace;
+    if (normal && (s.Position || s.Size || moved)) {
         s.Position = w.pos();
         s.Size = w.size();
     }

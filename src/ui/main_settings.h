@@ -39,8 +39,8 @@ public:
     void RememberStartPlace();
 
     // What the window shows now. Its place counts once it differs from where the window was
-    // first shown, or once the file holds one, and only while the window is neither minimised,
-    // maximised nor full screen.
+    // first shown (never before that place is noted), or once the file holds one, and only
+    // while the window is neither minimised, maximised nor full screen.
     TSettings Collect() const;
     // Writes what changed since the last read or write; a file that cannot be written is
     // passed over without a word, and the next change tries again.

@@ -84,6 +84,23 @@ TEST_F(Settings, AFirstStartIsTheDesignAndLeavesNoFile)
     EXPECT_TRUE(Errors.empty());
 }
 
+// Closed as soon as it shows, while it still loads the catalogue (a window manager's close
+// that arrives in the window's first round of events), the window leaves no file either.
+TEST_F(Settings, AWindowClosedWhileItLoadsLeavesNoFile)
+{
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *frm = qobject_cast<TfrmMain *>(w); frm && frm->isVisible())
+                closed = frm->close();
+    });
+    Window = std::make_unique<TfrmMain>(Catalogue, Folder());
+    ASSERT_TRUE(closed) << "the window was not closed while it loaded";
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+    EXPECT_TRUE(Errors.empty());
+}
+
 // What the user sets by mouse and by access keys is written at once and is there at the next
 // start, with the window where it was closed.
 TEST_F(Settings, ChosenSettingsAndThePlaceComeBackAfterARestart)

@@ -81,7 +81,7 @@ TfrmMain::TfrmMain(TCatalogue &catalogue, const QString &programFolder, QWidget 
     // control, and the copy actions come with the interface.
     FCopyMenus = std::make_unique<TMainCopyMenus>(*this);
     NameMainControls(*this);
-    FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *this, *mAutoSave,
+    FSaving = std::make_unique<TCatalogueSaving>(FCatalogue, FFolder, *this, *FProgress, *mAutoSave,
                                                  FContext.CatalogueChanged);
     FCopyMenus->AddTrailing({CorpsList, CorpsCount, Calculate},
                             TLinkCopy{QStringLiteral("Добавить в план"), [this] { return CanAddToPlan(); },
@@ -230,6 +230,7 @@ void TfrmMain::CreateControls()
     // In the gauge's place, and kept there as the gauge is.
     Leftover = new TLeftoverLine(client);
     place(Leftover, "Leftover", QRect(10, 242, 421, 13), L | R | B);
+    FProgress.emplace(*Gauge, *Leftover);
 
     // Tab order: the list, the count, the checked radio button (the only one that is a tab
     // stop; while neither is checked, the first that names a reward), the button. The price
@@ -340,7 +341,11 @@ void TfrmMain::CreateMenu()
     BindHandler(FAddToPlan, &QAction::triggered, this, &TfrmMain::AddToPlanClick);
     for (QAction *a : {mLevel, mCost, mCorpCost, mTownSem, mStyle, mCostColor, mNameColor})
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mViewModeChange);
-    for (QAction *a : {mSortFile, mSortLevel, mSortName, mSortCost}) {
+    FSortItems = {{{mSortFile, TSortOrder::File},
+                   {mSortLevel, TSortOrder::Level},
+                   {mSortName, TSortOrder::Name},
+                   {mSortCost, TSortOrder::Cost}}};
+    for (const auto &[a, order] : FSortItems) {
         sortItems->addAction(a);
         BindHandler(a, &QAction::triggered, this, &TfrmMain::mSortClick);
     }
@@ -410,7 +415,7 @@ void TfrmMain::FormCreate(QObject *)
 
     FLinks.ReadLinks();
 
-    const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *this);
+    const std::vector<std::string> names = LoadCatalogue(FCatalogue, FFolder, *FProgress);
     if (!names.empty())
         FCropList->Fill();
     FFinder->ShowCount();
@@ -542,12 +547,8 @@ void TfrmMain::mViewModeChange(QObject *)
 
 void TfrmMain::mSortClick(QObject *)
 {
-    const std::pair<QAction *, TSortOrder> items[] = {{mSortFile, TSortOrder::File},
-                                                      {mSortLevel, TSortOrder::Level},
-                                                      {mSortName, TSortOrder::Name},
-                                                      {mSortCost, TSortOrder::Cost}};
-    for (const auto &[a, order] : items)
-        if (a->isChecked())
+    for (const auto &[item, order] : FSortItems)
+        if (item->isChecked())
             SetSortOrder(order);
 }
 
@@ -559,12 +560,9 @@ void TfrmMain::SetSortOrder(TSortOrder order)
 
 void TfrmMain::ShowSortOrder()
 {
-    switch (SortOrder()) {
-    case TSortOrder::File: mSortFile->setChecked(true); break;
-    case TSortOrder::Level: mSortLevel->setChecked(true); break;
-    case TSortOrder::Name: mSortName->setChecked(true); break;
-    case TSortOrder::Cost: mSortCost->setChecked(true); break;
-    }
+    for (const auto &[item, order] : FSortItems)
+        if (order == SortOrder())
+            item->setChecked(true);
 }
 
 void TfrmMain::mLoadClick(QObject *Sender)
@@ -602,28 +600,6 @@ void TfrmMain::mAboutClick(QObject *)
 {
     TfrmAbout about(FFolder, this);
     about.exec();
-}
-
-void TfrmMain::BeginProgress(std::int32_t count)
-{
-    Gauge->SetProgress(0);
-    Gauge->SetMaxValue(count);
-    Leftover->hide();
-    Gauge->show();
-    Gauge->repaint();
-}
-
-void TfrmMain::StepProgress()
-{
-    Gauge->AddProgress(1);
-    Gauge->RepaintIfChanged();
-}
-
-void TfrmMain::EndProgress()
-{
-    Gauge->hide();
-    Gauge->SetProgress(0);
-    Leftover->show();
 }
 
 void TfrmMain::ConnectLinkTriggers()

@@ -34,6 +34,7 @@
 #include "ui/crop_list_view.h"
 #include "ui/filter_bar.h"
 #include "ui/gauge.h"
+#include "ui/gauge_progress.h"
 #include "ui/image_box.h"
 #include "ui/leftover_text.h"
 #include "ui/link_service.h"
@@ -41,11 +42,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -62,7 +65,7 @@ class TMainSettings;
 class TPlanService;
 class TfrmPlan;
 
-class TfrmMain : public QMainWindow, public TProgressSink {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // `catalogue` is the program's and outlives the window; `programFolder` holds the
@@ -151,9 +154,7 @@ public:
     TRadioButton *ChosenReward() const { return Reward1->isChecked() ? Reward1 : Reward2; }
 
     // The gauge, as the progress sink of LoadCatalogue and SaveCatalogue.
-    void BeginProgress(std::int32_t count) override;
-    void StepProgress() override;
-    void EndProgress() override;
+    TProgressSink &Progress() { return *FProgress; }
 
     // Controls, in reading order.
     TListBox *CorpsList;
@@ -237,6 +238,8 @@ private:
     std::unique_ptr<TCatalogueSaving> FSaving;
     std::unique_ptr<TMainCopyMenus> FCopyMenus;
     std::optional<TCropListView> FCropList; // CorpsList's rows; made with CorpsList
+    std::optional<TGaugeProgress> FProgress; // the gauge in the leftover line's place
+    std::array<std::pair<QAction *, TSortOrder>, 4> FSortItems{}; // the Sort items and their orders
     TCropFinder *FFinder = nullptr;          // the filter bar joined to the list; made with it
     std::unique_ptr<TPlanService> FPlan;
     QAction *FAddToPlan = nullptr;

@@ -200,11 +200,11 @@ protected:
         EXPECT_FALSE(w.Leftover->text().isEmpty());
         QCoreApplication::processEvents();
         MeasureWindow(&w, lowest);
-        w.BeginProgress(10);
+        w.Progress().BeginProgress(10);
         for (int i = 0; i < 4; ++i)
-            w.StepProgress();
+            w.Progress().StepProgress();
         MeasureWindow(&w, lowest);
-        w.EndProgress();
+        w.Progress().EndProgress();
         return lowest;
     }
 

@@ -403,17 +403,17 @@ TEST_F(MainWindow, TheGaugeIsRepaintedAtEveryChangeReachesOneHundredPercentAndHi
 {
     TfrmMain &w = Open();
     TPaintRecorder paints(w.Gauge);
-    w.BeginProgress(3);
+    w.Progress().BeginProgress(3);
     EXPECT_TRUE(w.Gauge->isVisible());
     for (int i = 0; i < 4; ++i)
-        w.StepProgress();
+        w.Progress().StepProgress();
     // Painted at once at each step that changes it, without the event loop; the extra step
     // stays at the end and changes nothing, so it paints nothing.
     EXPECT_EQ(paints.Percentages, (std::vector<int>{0, 33, 66, 100}));
     const QImage full = w.Gauge->grab().toImage();
     EXPECT_EQ(full.pixelColor(1, 1), QColor(0, 0, 128));
     EXPECT_EQ(full.pixelColor(full.width() - 2, 1), QColor(0, 0, 128));
-    w.EndProgress();
+    w.Progress().EndProgress();
     EXPECT_FALSE(w.Gauge->isVisible());
     EXPECT_EQ(w.Gauge->Progress(), 0);
 
